@@ -1,0 +1,27 @@
+// The program-wide state: zero when the program starts, never allocated.
+#include "kymo.h"
+
+namespace kymo {
+
+signed char brzi;
+float A1, A2, v1, v2, Ni1, Ni2;
+float Omg1, Omg2;
+signed char col1, col2, col3;
+float rez;
+float debljina;
+char naslov[55];
+
+short t;
+signed char stop;
+signed char poc1, poc2;
+signed char kraj1, kraj2;
+float KutK1, KutK2;
+float KutP2;
+float Lmbd8;
+signed char ch;
+short i, x, j;
+short ymax;
+
+short y1[2][56], y2[2][56], y3[2][56];
+
+} // namespace kymo

@@ -1,0 +1,181 @@
+// The drawing primitives: lines, bars, rectangles and text on the active page,
+// clipped to the screen. graphics.h says exactly which pixels each one sets.
+#include "graphics.h"
+#include "layer.h"
+
+#include <cstring>
+#include <utility>
+
+namespace layer {
+namespace {
+
+uint8_t colour = 15, fill = 15;
+unsigned pattern = 0xFFFF; // bit k: pixel k of a line is set
+bool thick = false;        // thickness 3
+int cx = 0, cy = 0;        // the current position
+
+__extension__ typedef __int128 wide;
+
+inline void plot(long long x, long long y) {
+    if (x >= 0 && x < W && y >= 0 && y < H)
+        page[active][y][x] = colour;
+}
+
+// The pixels of a line, with its pattern and thickness. Only the steps whose
+// coordinate along the longer axis lies on the screen are visited, so a line
+// of any length costs no more than the screen is wide.
+void draw_line(long long x1, long long y1, long long x2, long long y2) {
+    long long dx = x2 - x1, dy = y2 - y1;
+    long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    bool xmajor = adx >= ady;
+    long long amaj = xmajor ? adx : ady, amin = xmajor ? ady : adx;
+    long long smaj = (xmajor ? dx : dy) < 0 ? -1 : 1, smin = (xmajor ? dy : dx) < 0 ? -1 : 1;
+    long long maj0 = xmajor ? x1 : y1, min0 = xmajor ? y1 : x1;
+    long long limit = xmajor ? W : H;
+    // Steps k with 0 <= maj0 + smaj * k < limit.
+    long long lo = 0, hi = amaj;
+    if (smaj > 0) {
+        if (-maj0 > lo)
+            lo = -maj0;
+        if (limit - 1 - maj0 < hi)
+            hi = limit - 1 - maj0;
+    } else {
+        if (maj0 - (limit - 1) > lo)
+            lo = maj0 - (limit - 1);
+        if (maj0 < hi)
+            hi = maj0;
+    }
+    bool across_y = adx > ady; // thickness: neighbours above and below
+    for (long long k = lo; k <= hi; k++) {
+        if (!(pattern >> (k & 15) & 1))
+            continue;
+        long long off = amaj == 0 ? 0 : (long long)(((wide)2 * k * amin + amaj) / ((wide)2 * amaj));
+        long long maj = maj0 + smaj * k, mn = min0 + smin * off;
+        long long x = xmajor ? maj : mn, y = xmajor ? mn : maj;
+        plot(x, y);
+        if (thick) {
+            if (across_y) {
+                plot(x, y - 1);
+                plot(x, y + 1);
+            } else {
+                plot(x - 1, y);
+                plot(x + 1, y);
+            }
+        }
+    }
+}
+
+void draw_bar(long long l, long long t, long long r, long long b) {
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    if (l < 0)
+        l = 0;
+    if (t < 0)
+        t = 0;
+    if (r > W - 1)
+        r = W - 1;
+    if (b > H - 1)
+        b = H - 1;
+    for (long long y = t; y <= b; y++)
+        if (l <= r)
+            std::memset(&page[active][y][l], fill, (size_t)(r - l + 1));
+}
+
+void draw_rectangle(long long l, long long t, long long r, long long b) {
+    draw_line(l, t, r, t);
+    draw_line(r, t, r, b);
+    draw_line(r, b, l, b);
+    draw_line(l, b, l, t);
+}
+
+} // namespace
+
+void draw_reset() {
+    colour = 15;
+    fill = 15;
+    pattern = 0xFFFF;
+    thick = false;
+    cx = cy = 0;
+}
+
+} // namespace layer
+
+using namespace layer;
+
+void cleardevice() {
+    trace("cleardevice", {});
+    std::memset(page[active], 0, sizeof page[active]);
+    cx = cy = 0;
+}
+
+void setcolor(int c) {
+    trace("setcolor", {c});
+    colour = (uint8_t)(c & 15);
+}
+
+void setfillstyle(int pat, int c) {
+    trace("setfillstyle", {pat, c});
+    fill = (uint8_t)(c & 15);
+}
+
+void setlinestyle(int style, unsigned pat, int thickness) {
+    trace("setlinestyle", {style, pat, thickness});
+    pattern = style == 4 ? (pat & 0xFFFF) : 0xFFFF;
+    thick = thickness == 3;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    trace("line", {x1, y1, x2, y2});
+    draw_line(x1, y1, x2, y2);
+}
+
+void moveto(int x, int y) {
+    trace("moveto", {x, y});
+    cx = x;
+    cy = y;
+}
+
+void lineto(int x, int y) {
+    trace("lineto", {x, y});
+    draw_line(cx, cy, x, y);
+    cx = x;
+    cy = y;
+}
+
+int getx() { return cx; }
+int gety() { return cy; }
+
+void bar(int l, int t, int r, int b) {
+    trace("bar", {l, t, r, b});
+    draw_bar(l, t, r, b);
+}
+
+void bar3d(int l, int t, int r, int b, int depth, int topflag) {
+    trace("bar3d", {l, t, r, b, depth, topflag});
+    draw_bar(l, t, r, b);
+    draw_rectangle(l, t, r, b);
+}
+
+void rectangle(int l, int t, int r, int b) {
+    trace("rectangle", {l, t, r, b});
+    draw_rectangle(l, t, r, b);
+}
+
+void outtextxy(int x, int y, const char *text) {
+    trace("outtextxy", {x, y}, text ? text : "");
+    if (!text)
+        return;
+    long long left = x;
+    for (const unsigned char *p = (const unsigned char *)text; *p; p++, left += 8) {
+        if (left >= W)
+            break;
+        if (left <= -8)
+            continue;
+        for (int r = 0; r < 8; r++)
+            for (int c = 0; c < 8; c++)
+                if (font8x8[*p][r] >> (7 - c) & 1)
+                    plot(left + c, (long long)y + r);
+    }
+}

@@ -1,0 +1,316 @@
+// The graphics mode: pages and palette, initgraph and closegraph, the pace,
+// the keyboard of the two devices (window and headless), the call trace and
+// the frames written as PNG files.
+#include "console.h"
+#include "graphics.h"
+#include "layer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sys/stat.h>
+#include <thread>
+
+namespace layer {
+
+uint8_t page[2][H][W];
+uint8_t palette[16][3];
+int active, visual;
+FILE *trace_file;
+
+namespace {
+
+const uint8_t ega[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+// Error codes of graphresult.
+enum { ok = 0, no_device = -2, no_driver_file = -3, bad_driver_file = -4, no_output = -5 };
+
+Settings settings;
+bool graphics_open = false;
+int result = 0;
+std::string message; // the text of the last initgraph error
+
+// The keyboard buffer: a ring, so that no key costs an allocation.
+uint8_t keybuf[256];
+unsigned key_head, key_tail;
+bool keys_waiting() { return key_head != key_tail; }
+uint8_t key_pop() { return keybuf[key_tail++ & 255]; }
+
+// The key script of the headless device.
+std::vector<KeyGroup> groups;
+size_t next_group;
+long long kbhit_calls, idle_calls;
+
+// Clocks in nanoseconds: virtual in the headless device, real in the window.
+long long virtual_ns;
+long long now_ns() {
+    if (settings.headless)
+        return virtual_ns;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+long long last_flip_ns, paused_ns;
+
+long frame_number;
+
+// Waits ns nanoseconds: the virtual clock moves on, or the window keeps
+// answering its events while the time passes.
+void wait_ns(long long ns) {
+    if (ns <= 0)
+        return;
+    if (settings.headless) {
+        virtual_ns += ns;
+        return;
+    }
+    long long until = now_ns() + ns;
+    for (long long left = ns; left > 0; left = until - now_ns())
+        window_pump((int)((left + 999999) / 1000000));
+}
+
+void write_frame() {
+    if (settings.frames.empty())
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06ld.png", ++frame_number);
+    write_png((settings.frames + name).c_str(), page[visual], palette);
+}
+
+void show() {
+    if (graphics_open && !settings.headless)
+        window_present();
+}
+
+// The groups of the script whose kbhit call has come.
+void feed_script(long long call) {
+    while (next_group < groups.size() && groups[next_group].at <= call) {
+        for (char c : groups[next_group].codes)
+            key_push((uint8_t)c);
+        next_group++;
+    }
+}
+
+int graph_getch() {
+    if (!graphics_open) {
+        int c = console_getch();
+        trace("getch", {c});
+        return c;
+    }
+    if (!keys_waiting()) {
+        write_frame();
+        long long start = now_ns();
+        if (settings.headless) {
+            if (next_group < groups.size())
+                feed_script(groups[next_group].at);
+            if (!keys_waiting())
+                key_push(27);
+        } else {
+            show();
+            while (!keys_waiting())
+                window_pump(100);
+        }
+        paused_ns += now_ns() - start;
+    }
+    int c = key_pop();
+    trace("getch", {c});
+    return c;
+}
+
+int graph_kbhit() {
+    int r;
+    if (!graphics_open) {
+        r = console_kbhit() ? 1 : 0;
+    } else if (settings.headless) {
+        feed_script(++kbhit_calls);
+        if (!keys_waiting() && next_group == groups.size()) {
+            if (idle_calls == 1000000)
+                key_push(27);
+            else
+                idle_calls++;
+        }
+        r = keys_waiting();
+    } else {
+        window_pump(0);
+        r = keys_waiting();
+    }
+    trace("kbhit", {r});
+    return r;
+}
+
+void graph_delay(unsigned short ms) {
+    trace("delay", {ms});
+    if (!graphics_open) {
+        console_delay(ms);
+        return;
+    }
+    show();
+    long long start = now_ns();
+    wait_ns((long long)ms * 1000000);
+    paused_ns += now_ns() - start;
+}
+
+const KeyboardHooks graph_hooks = {graph_getch, graph_kbhit, graph_delay};
+
+void put_text(const char *text) {
+    std::fputc('"', trace_file);
+    for (const unsigned char *p = (const unsigned char *)text; *p; p++) {
+        if (*p == '"' || *p == '\\')
+            std::fprintf(trace_file, "\\%c", *p);
+        else if (*p >= 0x20 && *p <= 0x7E)
+            std::fputc(*p, trace_file);
+        else
+            std::fprintf(trace_file, "\\x%02x", *p);
+    }
+    std::fputc('"', trace_file);
+}
+
+// Opens what the settings name; false with message and result set on error.
+bool open_outputs() {
+    if (!settings.trace.empty() && !trace_file) {
+        trace_file = std::fopen(settings.trace.c_str(), "w");
+        if (!trace_file) {
+            message = "datoteka traga " + settings.trace + " se ne mo`e otvoriti";
+            return false;
+        }
+    }
+    if (!settings.frames.empty()) {
+        struct stat st;
+        if (mkdir(settings.frames.c_str(), 0777) != 0 &&
+            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            message = "direktorij slika " + settings.frames + " se ne mo`e napraviti";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void trace(const char *name, std::initializer_list<long long> args, const char *text) {
+    if (!trace_file)
+        return;
+    std::fputs(name, trace_file);
+    for (long long a : args)
+        std::fprintf(trace_file, " %lld", a);
+    if (text) {
+        std::fputc(' ', trace_file);
+        put_text(text);
+    }
+    std::fputc('\n', trace_file);
+}
+
+void key_push(uint8_t code) {
+    if (key_head - key_tail < sizeof keybuf)
+        keybuf[key_head++ & 255] = code;
+}
+
+} // namespace layer
+
+using namespace layer;
+
+void initgraph(int *driver, int *mode, const char *path) {
+    keyboard_hooks = &graph_hooks;
+    if (graphics_open)
+        closegraph();
+    result = ok;
+    message.clear();
+    std::string err;
+    if (!read_driver("VGA.DRV", settings, err)) {
+        result = err.rfind("nema datoteke", 0) == 0 ? no_driver_file : bad_driver_file;
+        message = err;
+        return;
+    }
+    if (!open_outputs()) {
+        result = no_output;
+        return;
+    }
+    trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
+    parse_keys(settings.keys, groups, err);
+    next_group = 0;
+    kbhit_calls = idle_calls = 0;
+    key_head = key_tail = 0;
+    feed_script(0);
+    std::memset(page, 0, sizeof page);
+    std::memcpy(palette, ega, sizeof palette);
+    active = visual = 0;
+    draw_reset();
+    if (!settings.headless) {
+        if (!window_open(program_invocation_short_name, settings, err)) {
+            result = no_device;
+            message = err;
+            return;
+        }
+    }
+    graphics_open = true;
+    last_flip_ns = now_ns();
+    paused_ns = 0;
+    show();
+}
+
+int graphresult() { return result; }
+
+const char *grapherrormsg(int code) {
+    if (code == result && !message.empty())
+        return message.c_str();
+    switch (code) {
+    case ok:
+        return "nema gre{ke";
+    case no_device:
+        return "zaslon se ne mo`e otvoriti";
+    case no_driver_file:
+        return "nema datoteke VGA.DRV";
+    case bad_driver_file:
+        return "neispravna datoteka VGA.DRV";
+    case no_output:
+        return "izlazna datoteka se ne mo`e otvoriti";
+    default:
+        return "nepoznata gre{ka";
+    }
+}
+
+void closegraph() {
+    trace("closegraph", {});
+    if (!graphics_open)
+        return;
+    if (!settings.headless)
+        window_close();
+    graphics_open = false;
+    if (trace_file)
+        std::fflush(trace_file);
+}
+
+void setrgbpalette(int entry, int red, int green, int blue) {
+    trace("setrgbpalette", {entry, red, green, blue});
+    uint8_t *p = palette[entry & 15];
+    p[0] = (uint8_t)(red & 63);
+    p[1] = (uint8_t)(green & 63);
+    p[2] = (uint8_t)(blue & 63);
+}
+
+int getmaxy() { return H - 1; }
+
+void setactivepage(int p) {
+    trace("setactivepage", {p});
+    if (p == 0 || p == 1)
+        active = p;
+}
+
+void setvisualpage(int p) {
+    trace("setvisualpage", {p});
+    if (p != 0 && p != 1)
+        return;
+    if (graphics_open && settings.fps > 0) {
+        long long frame = 1000000000LL / settings.fps;
+        long long busy = now_ns() - last_flip_ns - paused_ns;
+        wait_ns(frame - busy);
+    }
+    visual = p;
+    last_flip_ns = now_ns();
+    paused_ns = 0;
+    show();
+    write_frame();
+}

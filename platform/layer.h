@@ -1,0 +1,77 @@
+// layer.h - what the files of the graphics layer share among themselves.
+// The programs never include this file: they see graphics.h and conio.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace layer {
+
+constexpr int W = 640, H = 350;
+
+// The two pages of palette indices, the palette in 6-bit components, and
+// which page is active and which is shown.
+extern uint8_t page[2][H][W];
+extern uint8_t palette[16][3];
+extern int active, visual;
+
+// The settings of the driver file.
+struct Settings {
+    bool headless = false;
+    int scale = 0;          // 0: the largest that fits the screen
+    bool fullscreen = false;
+    int fps = 70;           // 0: unpaced
+    std::string keys;       // the key script, as written
+    std::string trace;      // file for the call trace, "" for none
+    std::string frames;     // folder for the frames, "" for none
+    std::string record;     // animated GIF file, "" for none
+};
+
+// Reads the driver file at path into s. On error returns false and sets err
+// to a Croatian 7-bit text that names the file and line.
+bool read_driver(const char *path, Settings &s, std::string &err);
+
+// One group of the key script: the codes that enter the keyboard buffer just
+// before kbhit call number at (0: from the start).
+struct KeyGroup {
+    long at;
+    std::string codes;
+};
+// Parses a key script; on error returns false with err saying which token.
+bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
+
+// The call trace (graph.cpp): when the driver file names a trace file, each
+// call of the programs into the layer writes one line: its name and its
+// integer arguments, then text as a quoted string when it has one.
+extern FILE *trace_file;
+void trace(const char *name, std::initializer_list<long long> args, const char *text = nullptr);
+
+// The drawing state of draw.cpp back to its start: colour 15, solid fill 15,
+// solid lines one pixel wide, current position (0, 0).
+void draw_reset();
+
+// The keyboard buffer, fed by the devices.
+void key_push(uint8_t code);
+
+// Writes a 640 x 350 page as an indexed PNG in the given palette.
+bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
+
+// The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
+extern const uint8_t font8x8[256][8];
+
+// The window device (window.cpp).
+// Opens a window titled title, showing the visual page. On failure returns
+// false and sets err to a Croatian 7-bit text.
+bool window_open(const char *title, const Settings &s, std::string &err);
+// Shows the visual page as it stands, in the current palette.
+void window_present();
+// Handles the window's events: keys become codes through key_push, closing
+// the window pushes 27. Waits at most wait_ms for an event (0: only what is
+// there now).
+void window_pump(int wait_ms);
+void window_close();
+
+} // namespace layer

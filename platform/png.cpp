@@ -1,0 +1,44 @@
+// A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
+// the 16 palette entries widened from 6 to 8 bits (v * 4 + v / 16, so 63 is
+// 255).
+#include "layer.h"
+
+#include <png.h>
+
+namespace layer {
+
+bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, W, H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[16];
+    for (int i = 0; i < 16; i++) {
+        colours[i].red = (png_byte)(pal[i][0] * 4 + pal[i][0] / 16);
+        colours[i].green = (png_byte)(pal[i][1] * 4 + pal[i][1] / 16);
+        colours[i].blue = (png_byte)(pal[i][2] * 4 + pal[i][2] / 16);
+    }
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    png_byte row[W / 2];
+    for (int y = 0; y < H; y++) {
+        for (int x = 0; x < W; x += 2)
+            row[x / 2] = (png_byte)(pixels[y][x] << 4 | (pixels[y][x + 1] & 15));
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    bool ok = std::fflush(f) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace layer

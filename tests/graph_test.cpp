@@ -1,0 +1,180 @@
+// initgraph and the driver file, the key script of the headless device, the
+// call trace and the frames.
+#include "conio.h"
+#include "graphics.h"
+#include "harness.h"
+#include "layer.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs each test in a fresh folder holding the given VGA.DRV (none for "").
+class Graph : public ::testing::Test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        dir = temp_dir();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override { closegraph(); }
+    void driver(const std::string &text) { write_file(dir + "/VGA.DRV", text); }
+    int open() {
+        int d = 9, m = 1;
+        initgraph(&d, &m, "");
+        return graphresult();
+    }
+};
+
+} // namespace
+
+TEST_F(Graph, OpensTheHeadlessDevice) {
+    driver("# a comment\n\n  device = headless  \r\nfps=0\n");
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(getmaxy(), 349);
+    EXPECT_EQ(layer::palette[4][0], 42); // EGA red
+    EXPECT_EQ(layer::palette[14][2], 21);
+    setrgbpalette(0, 20, 64 + 5, 20);
+    EXPECT_EQ(layer::palette[0][1], 5);
+}
+
+TEST_F(Graph, DriverFileErrorsSayWhatAndWhere) {
+    struct {
+        const char *file; // nullptr: no driver file at all
+        const char *says;
+    } cases[] = {
+        {nullptr, "nema datoteke VGA.DRV"},
+        {"device = headless\nsize = 2\n", "VGA.DRV, redak 2: nepoznat klju~ \"size\""},
+        {"device = screen\n", "VGA.DRV, redak 1: neispravna vrijednost \"screen\" za device"},
+        {"\n\nscale = 0\n", "VGA.DRV, redak 3: neispravna vrijednost \"0\" za scale"},
+        {"scale = 2x\n", "redak 1: neispravna vrijednost \"2x\" za scale"},
+        {"fullscreen = maybe\n", "neispravna vrijednost \"maybe\" za fullscreen"},
+        {"fps = -1\n", "neispravna vrijednost \"-1\" za fps"},
+        {"device headless\n", "VGA.DRV, redak 1: o~ekuje se"},
+        {"keys = space @5 x @4 y\n", "VGA.DRV, redak 1: keys: \"@4\""},
+        {"keys = space sapce\n", "nepoznata tipka \"sapce\""},
+        {"keys = 256\n", "nepoznata tipka \"256\""},
+        {"keys = @0 x\n", "neispravan broj poziva \"@0\""},
+        {"trace =\n", "prazna vrijednost za trace"},
+        {"device = headless\ntrace = no/such/folder/t.txt\n", "no/such/folder/t.txt"},
+    };
+    for (auto &c : cases) {
+        unlink("VGA.DRV");
+        if (c.file)
+            driver(c.file);
+        int r = open();
+        EXPECT_NE(r, 0) << c.says;
+        EXPECT_NE(std::string(grapherrormsg(r)).find(c.says), std::string::npos)
+            << grapherrormsg(r) << " / " << c.says;
+    }
+}
+
+TEST_F(Graph, NoDisplayIsAClearError) {
+    driver("device = window\n");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int r = open();
+    EXPECT_NE(r, 0);
+    EXPECT_NE(std::string(grapherrormsg(r)).find("nema zaslona"), std::string::npos)
+        << grapherrormsg(r);
+}
+
+TEST_F(Graph, KeyScriptFeedsTheKeyboard) {
+    driver("device = headless\nkeys = a left @3 b 7 @3 enter @5 # f10\n");
+    ASSERT_EQ(open(), 0);
+    // Keys before the first @ are there from the start.
+    EXPECT_EQ(getch(), 'a');
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), 75);
+    EXPECT_EQ(kbhit(), 0); // call 1
+    EXPECT_EQ(kbhit(), 0); // call 2
+    EXPECT_EQ(kbhit(), 1); // call 3: b, 7 and enter come
+    EXPECT_EQ(getch(), 'b');
+    EXPECT_EQ(getch(), 7);
+    EXPECT_EQ(getch(), 13);
+    // The buffer is empty: getch takes the next group at once.
+    EXPECT_EQ(getch(), '#');
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), 68);
+    // The script is used up.
+    EXPECT_EQ(getch(), 27);
+    EXPECT_EQ(getch(), 27);
+}
+
+TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
+    driver("device = headless\nkeys = esc enter space tab backspace left right up down home "
+           "end pgup pgdn ins del f1 f10 255 0 ~\n");
+    ASSERT_EQ(open(), 0);
+    const int expected[] = {27, 13, 32, 9, 8, 0, 75, 0, 77, 0, 72, 0, 80, 0, 71, 0, 79,
+                            0,  73, 0,  81, 0, 82, 0, 83, 0, 59, 0,  68, 255, 0, '~'};
+    for (int e : expected)
+        EXPECT_EQ(getch(), e);
+}
+
+TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
+    driver("device = headless\nkeys = @2 x\n");
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(kbhit(), 0);
+    EXPECT_EQ(kbhit(), 1);
+    EXPECT_EQ(getch(), 'x');
+    for (int n = 0; n < 1000000; n++)
+        ASSERT_EQ(kbhit(), 0) << n;
+    EXPECT_EQ(kbhit(), 1);
+    EXPECT_EQ(getch(), 27);
+}
+
+TEST_F(Graph, TraceHasOneLinePerCall) {
+    driver("device = headless\ntrace = t.txt\n");
+    pid_t pid = fork();
+    if (pid == 0) {
+        open();
+        setrgbpalette(0, 0, 0, 20);
+        setlinestyle(4, 0x01FF, 3);
+        outtextxy(500, 330, "Brumo TEKA\xf8 inc.");
+        outtextxy(0, 0, "a\"b\\c\n");
+        getmaxy();
+        getx();
+        kbhit();
+        getch();
+        delay((unsigned short)(short)(signed char)-56);
+        std::exit(0); // the lines still reach the file
+    }
+    int st;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(read_file("t.txt"), "initgraph 9 1 \"\"\n"
+                                  "setrgbpalette 0 0 0 20\n"
+                                  "setlinestyle 4 511 3\n"
+                                  "outtextxy 500 330 \"Brumo TEKA\\xf8 inc.\"\n"
+                                  "outtextxy 0 0 \"a\\\"b\\\\c\\x0a\"\n"
+                                  "kbhit 0\n"
+                                  "getch 27\n"
+                                  "delay 65480\n");
+}
+
+TEST_F(Graph, FramesAreWrittenAtEachPageShown) {
+    driver("device = headless\nframes = shots\nkeys = @1 x\n");
+    ASSERT_EQ(open(), 0);
+    setrgbpalette(3, 63, 0, 0);
+    setcolor(3);
+    line(0, 0, 9, 0);
+    setvisualpage(0); // 000001.png
+    setactivepage(1);
+    setcolor(5);
+    line(0, 1, 0, 1);
+    getch(); // no key waiting: 000002.png, still page 0
+    setvisualpage(1); // 000003.png
+    std::vector<uint8_t> px;
+    int w, h;
+    ASSERT_TRUE(read_png("shots/000001.png", px, w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 350);
+    EXPECT_EQ(px[9], 3);
+    EXPECT_EQ(px[10], 0);
+    ASSERT_TRUE(read_png("shots/000002.png", px, w, h));
+    EXPECT_EQ(px[640], 0);
+    ASSERT_TRUE(read_png("shots/000003.png", px, w, h));
+    EXPECT_EQ(px[640], 5);
+    EXPECT_EQ(px[0], 0);
+}

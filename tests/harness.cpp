@@ -1,0 +1,129 @@
+#include "harness.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <png.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string temp_dir() {
+    const char *base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/kymo-test-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    return buf.data();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string program_path(const std::string &name) { return std::string(KYMO_BIN) + "/" + name; }
+
+Run run_program(const std::string &name, const std::vector<std::string> &args,
+                const std::string &driver, const std::string &stdin_text, int timeout) {
+    Run r;
+    r.dir = temp_dir();
+    if (!driver.empty())
+        write_file(r.dir + "/VGA.DRV", driver + "\ntrace = trace.txt\n");
+    write_file(r.dir + "/stdin.txt", stdin_text);
+    std::string exe = program_path(name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(r.dir.c_str()) != 0)
+            _exit(127);
+        int in = open("stdin.txt", O_RDONLY);
+        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(exe.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        unsetenv("DISPLAY");
+        alarm((unsigned)timeout);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = read_file(r.dir + "/stdout.txt");
+    r.trace = parse_trace(read_file(r.dir + "/trace.txt"));
+    return r;
+}
+
+std::vector<Call> parse_trace(const std::string &text) {
+    std::vector<Call> calls;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        Call c;
+        size_t p = line.find(' ');
+        c.name = line.substr(0, p);
+        while (p != std::string::npos && p < line.size()) {
+            p++;
+            if (line[p] == '"') {
+                c.has_text = true;
+                for (p++; p < line.size() && line[p] != '"'; p++) {
+                    if (line[p] == '\\' && line[p + 1] == 'x') {
+                        c.text += (char)std::stoi(line.substr(p + 2, 2), nullptr, 16);
+                        p += 3;
+                    } else if (line[p] == '\\') {
+                        c.text += line[++p];
+                    } else {
+                        c.text += line[p];
+                    }
+                }
+                p = line.find(' ', p);
+            } else {
+                size_t e = line.find(' ', p);
+                c.a.push_back(std::stoll(line.substr(p, e - p)));
+                p = e;
+            }
+        }
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h) {
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    w = (int)png_get_image_width(png, info);
+    h = (int)png_get_image_height(png, info);
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    pixels.assign((size_t)w * h, 0);
+    for (int y = 0; y < h; y++)
+        png_read_row(png, pixels.data() + (size_t)y * w, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, when they are
+# missing, and says which. Through sudo when not root.
+set -e
+need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev \
+libbenchmark-dev xvfb xdotool x11-apps"
+missing=""
+for p in $need; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq $missing
