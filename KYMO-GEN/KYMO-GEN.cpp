@@ -24,7 +24,9 @@ const Program program = {
     .tipka = ugasi,
 };
 
-void Naslov() { outtextxy(246, 20, "   POSTANAK VALA   "); }
+void Naslov() {
+    outtextxy(246, 20, "   POSTANAK VALA   ");
+}
 
 // One wavelength, from point 0 to point 16, below the string.
 void Oznake() {
@@ -35,8 +37,14 @@ void Oznake() {
 }
 
 // Beads on every sixteenth point, a shade lighter than the string.
-short prva(signed char) { return 0; }
-bool zrno(short tocka, signed char) { return tocka % 16 == 0; }
-signed char bojaZrna(signed char col) { return (signed char)(col + 8); }
+short prva(signed char) {
+    return 0;
+}
+bool zrno(short tocka, signed char) {
+    return tocka % 16 == 0;
+}
+signed char bojaZrna(signed char col) {
+    return (signed char)(col + 8);
+}
 
 } // namespace kymo

@@ -25,7 +25,9 @@ const Program program = {
     .tipka = ugasi,
 };
 
-void Naslov() { outtextxy(246, 20, "S T O J N I   V A L"); }
+void Naslov() {
+    outtextxy(246, 20, "S T O J N I   V A L");
+}
 
 // One wavelength from the node at point 4 to the node at point 20, and an
 // arrow at the node of point 28 with its label "cvor", the tilde over the c.
@@ -44,8 +46,14 @@ void Oznake() {
 
 // The resultant carries white beads on its nodes, every eighth point from
 // point 4; the two waves beads of their own colour on every sixteenth.
-short prva(signed char) { return 0; }
-bool zrno(short tocka, signed char col) { return (tocka - 4) % (col == col3 ? 8 : 16) == 0; }
-signed char bojaZrna(signed char col) { return col == col3 ? 15 : (signed char)(col + 8); }
+short prva(signed char) {
+    return 0;
+}
+bool zrno(short tocka, signed char col) {
+    return (tocka - 4) % (col == col3 ? 8 : 16) == 0;
+}
+signed char bojaZrna(signed char col) {
+    return col == col3 ? 15 : (signed char)(col + 8);
+}
 
 } // namespace kymo

@@ -13,7 +13,9 @@
 namespace kymo {
 namespace {
 
-bool dva() { return program.drugi != nema; }
+bool dva() {
+    return program.drugi != nema;
+}
 
 // The strings of one row in drawing order: the resultant, wave 2, wave 1 on
 // top; wave 1 alone in a program without wave 2.
@@ -36,7 +38,9 @@ void pocni() {
 
 namespace {
 
-bool traje() { return poc1 <= rez || (dva() && poc2 <= rez); }
+bool traje() {
+    return poc1 <= rez || (dva() && poc2 <= rez);
+}
 
 } // namespace
 

@@ -42,8 +42,12 @@ extern short y1[2][56], y2[2][56], y3[2][56];
 // The row (and page) of the current frame, and of the previous one. The
 // parity of the 16-bit counter: it alternates also where a very long run
 // takes the counter past 32767 to -32768.
-inline int ovaj() { return t & 1; }
-inline int prosli() { return (t + 1) & 1; }
+inline int ovaj() {
+    return t & 1;
+}
+inline int prosli() {
+    return (t + 1) & 1;
+}
 
 // Where wave 2 stands: not at all, entered from the left end like wave 1, or
 // mirrored, entered from the right end.

@@ -19,8 +19,12 @@ void nit(short *y, int boja) {
 
 } // namespace
 
-void show(short *y, signed char col) { nit(y, col); }
+void show(short *y, signed char col) {
+    nit(y, col);
+}
 
-void hide(short *y, signed char) { nit(y, 7); }
+void hide(short *y, signed char) {
+    nit(y, 7);
+}
 
 } // namespace kymo

@@ -5,8 +5,12 @@
 
 namespace kymo {
 
-int stupac(short tocka) { return (int)((long double)(short)(tocka * 600) / rez + 20); }
+int stupac(short tocka) {
+    return (int)((long double)(short)(tocka * 600) / rez + 20);
+}
 
-int redak(short s) { return (short)(ymax / 2 - s); }
+int redak(short s) {
+    return (short)(ymax / 2 - s);
+}
 
 } // namespace kymo

@@ -51,7 +51,9 @@ void korak(short y[2][56], float A, float v, float Omg, long double pomak, float
 
 } // namespace
 
-void val1() { korak(y1, A1, v1, Omg1, 0, KutK1, poc1, kraj1, izravno); }
+void val1() {
+    korak(y1, A1, v1, Omg1, 0, KutK1, poc1, kraj1, izravno);
+}
 
 void val2(Smjestaj s) {
     korak(y2, A2, v2, Omg2, (long double)KutP2 * 0.7853981633974483, KutK2, poc2, kraj2, s);

@@ -27,8 +27,12 @@ void nit(short *y, signed char col, int boja, int zrna) {
 
 } // namespace
 
-void show(short *y, signed char col) { nit(y, col, col, bojaZrna(col)); }
+void show(short *y, signed char col) {
+    nit(y, col, col, bojaZrna(col));
+}
 
-void hide(short *y, signed char col) { nit(y, col, 7, 7); }
+void hide(short *y, signed char col) {
+    nit(y, col, 7, 7);
+}
 
 } // namespace kymo

@@ -144,8 +144,12 @@ void lineto(int x, int y) {
     cy = y;
 }
 
-int getx() { return cx; }
-int gety() { return cy; }
+int getx() {
+    return cx;
+}
+int gety() {
+    return cy;
+}
 
 void bar(int l, int t, int r, int b) {
     trace("bar", {l, t, r, b});

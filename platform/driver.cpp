@@ -30,16 +30,16 @@ bool number(const std::string &s, long lo, long hi, long &out) {
 
 struct Named {
     const char *name;
-    int code;     // the character code, or the scan code when two is set
-    bool two;     // gives 0 and then code
+    int code; // the character code, or the scan code when two is set
+    bool two; // gives 0 and then code
 };
 const Named named_keys[] = {
-    {"esc", 27, false},  {"enter", 13, false}, {"space", 32, false}, {"tab", 9, false},
-    {"backspace", 8, false}, {"left", 75, true}, {"right", 77, true}, {"up", 72, true},
-    {"down", 80, true},  {"home", 71, true},   {"end", 79, true},    {"pgup", 73, true},
-    {"pgdn", 81, true},  {"ins", 82, true},    {"del", 83, true},    {"f1", 59, true},
-    {"f2", 60, true},    {"f3", 61, true},     {"f4", 62, true},     {"f5", 63, true},
-    {"f6", 64, true},    {"f7", 65, true},     {"f8", 66, true},     {"f9", 67, true},
+    {"esc", 27, false},      {"enter", 13, false}, {"space", 32, false}, {"tab", 9, false},
+    {"backspace", 8, false}, {"left", 75, true},   {"right", 77, true},  {"up", 72, true},
+    {"down", 80, true},      {"home", 71, true},   {"end", 79, true},    {"pgup", 73, true},
+    {"pgdn", 81, true},      {"ins", 82, true},    {"del", 83, true},    {"f1", 59, true},
+    {"f2", 60, true},        {"f3", 61, true},     {"f4", 62, true},     {"f5", 63, true},
+    {"f6", 64, true},        {"f7", 65, true},     {"f8", 66, true},     {"f9", 67, true},
     {"f10", 68, true},
 };
 

@@ -37,8 +37,12 @@ std::string message; // the text of the last initgraph error
 // The keyboard buffer: a ring, so that no key costs an allocation.
 uint8_t keybuf[256];
 unsigned key_head, key_tail;
-bool keys_waiting() { return key_head != key_tail; }
-uint8_t key_pop() { return keybuf[key_tail++ & 255]; }
+bool keys_waiting() {
+    return key_head != key_tail;
+}
+uint8_t key_pop() {
+    return keybuf[key_tail++ & 255];
+}
 
 // The key script of the headless device.
 std::vector<KeyGroup> groups;
@@ -251,7 +255,9 @@ void initgraph(int *driver, int *mode, const char *path) {
     show();
 }
 
-int graphresult() { return result; }
+int graphresult() {
+    return result;
+}
 
 const char *grapherrormsg(int code) {
     if (code == result && !message.empty())
@@ -291,7 +297,9 @@ void setrgbpalette(int entry, int red, int green, int blue) {
     p[2] = (uint8_t)(blue & 63);
 }
 
-int getmaxy() { return H - 1; }
+int getmaxy() {
+    return H - 1;
+}
 
 void setactivepage(int p) {
     trace("setactivepage", {p});

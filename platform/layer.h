@@ -21,13 +21,13 @@ extern int active, visual;
 // The settings of the driver file.
 struct Settings {
     bool headless = false;
-    int scale = 0;          // 0: the largest that fits the screen
+    int scale = 0; // 0: the largest that fits the screen
     bool fullscreen = false;
-    int fps = 70;           // 0: unpaced
-    std::string keys;       // the key script, as written
-    std::string trace;      // file for the call trace, "" for none
-    std::string frames;     // folder for the frames, "" for none
-    std::string record;     // animated GIF file, "" for none
+    int fps = 70;       // 0: unpaced
+    std::string keys;   // the key script, as written
+    std::string trace;  // file for the call trace, "" for none
+    std::string frames; // folder for the frames, "" for none
+    std::string record; // animated GIF file, "" for none
 };
 
 // Reads the driver file at path into s. On error returns false and sets err

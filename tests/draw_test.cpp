@@ -69,7 +69,8 @@ TEST(Primitives, SetExactlyTheirPixels) {
          [] { line(4, 2, 0, 0); },
          {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
         {"steep slope", [] { line(0, 0, 1, 3); }, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-        {"steep upward slope", [] { line(5, 5, 3, 0); },
+        {"steep upward slope",
+         [] { line(5, 5, 3, 0); },
          {{5, 5}, {5, 4}, {4, 3}, {4, 2}, {3, 1}, {3, 0}}},
         {"thickness 3, wider than tall",
          [] {
@@ -100,8 +101,20 @@ TEST(Primitives, SetExactlyTheirPixels) {
              setlinestyle(4, 0x01FF, 1);
              line(0, 0, 5, 20);
          },
-         {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {2, 7}, {2, 8}, {4, 16},
-          {4, 17}, {5, 18}, {5, 19}, {5, 20}}},
+         {{0, 0},
+          {0, 1},
+          {1, 2},
+          {1, 3},
+          {1, 4},
+          {1, 5},
+          {2, 6},
+          {2, 7},
+          {2, 8},
+          {4, 16},
+          {4, 17},
+          {5, 18},
+          {5, 19},
+          {5, 20}}},
         {"pattern restarts with every lineto",
          [] {
              setlinestyle(4, 0x01FF, 1);
@@ -167,15 +180,15 @@ TEST(Primitives, BarsFillTheClosedRectangle) {
     setfillstyle(1, 1);
     bar3d(10, 10, 14, 13, 0, 1); // the bar, then its outline in colour 8
     EXPECT_EQ(in_colour(1), span(11, 13, 11) + span(11, 13, 12));
-    EXPECT_EQ(in_colour(8), span(10, 14, 10) + span(10, 14, 13) + column(10, 10, 13) +
-                                column(14, 10, 13));
+    EXPECT_EQ(in_colour(8),
+              span(10, 14, 10) + span(10, 14, 13) + column(10, 10, 13) + column(14, 10, 13));
 
     fresh();
     setfillstyle(1, 2);
     bar(-100, -100, 2, 1);
     bar(638, 348, 100000, 100000);
-    EXPECT_EQ(in_colour(2), span(0, 2, 0) + span(0, 2, 1) + span(638, 639, 348) +
-                                span(638, 639, 349));
+    EXPECT_EQ(in_colour(2),
+              span(0, 2, 0) + span(0, 2, 1) + span(638, 639, 348) + span(638, 639, 349));
 }
 
 TEST(Primitives, ColoursUseTheirLowFourBits) {
@@ -230,8 +243,8 @@ TEST(Primitives, TextIsClippedAtEveryEdge) {
     outtextxy(-4, -4, "\xdb"); // the full block: 8 x 8 set pixels
     outtextxy(636, 346, "\xdb\xdb");
     EXPECT_EQ(in_colour(5), span(0, 3, 0) + span(0, 3, 1) + span(0, 3, 2) + span(0, 3, 3) +
-                                span(636, 639, 346) + span(636, 639, 347) +
-                                span(636, 639, 348) + span(636, 639, 349));
+                                span(636, 639, 346) + span(636, 639, 347) + span(636, 639, 348) +
+                                span(636, 639, 349));
 }
 
 TEST(Primitives, NoArgumentWritesOutsideThePages) {

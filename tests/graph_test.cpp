@@ -107,8 +107,8 @@ TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
     driver("device = headless\nkeys = esc enter space tab backspace left right up down home "
            "end pgup pgdn ins del f1 f10 255 0 ~\n");
     ASSERT_EQ(open(), 0);
-    const int expected[] = {27, 13, 32, 9, 8, 0, 75, 0, 77, 0, 72, 0, 80, 0, 71, 0, 79,
-                            0,  73, 0,  81, 0, 82, 0, 83, 0, 59, 0,  68, 255, 0, '~'};
+    const int expected[] = {27, 13, 32, 9, 8,  0, 75, 0, 77, 0, 72, 0, 80, 0,   71, 0,
+                            79, 0,  73, 0, 81, 0, 82, 0, 83, 0, 59, 0, 68, 255, 0,  '~'};
     for (int e : expected)
         EXPECT_EQ(getch(), e);
 }
@@ -163,7 +163,7 @@ TEST_F(Graph, FramesAreWrittenAtEachPageShown) {
     setactivepage(1);
     setcolor(5);
     line(0, 1, 0, 1);
-    getch(); // no key waiting: 000002.png, still page 0
+    getch();          // no key waiting: 000002.png, still page 0
     setvisualpage(1); // 000003.png
     std::vector<uint8_t> px;
     int w, h;

@@ -32,11 +32,13 @@ std::string read_file(const std::string &path) {
     return s.str();
 }
 
-std::string program_path(const std::string &name) { return std::string(KYMO_BIN) + "/" + name; }
+std::string program_path(const std::string &name) {
+    return std::string(KYMO_BIN) + "/" + name;
+}
 
-Run run_program(const std::string &name, const std::vector<std::string> &args,
-                const std::string &driver, const std::string &stdin_text, int timeout) {
-    Run r;
+Outcome run_program(const std::string &name, const std::vector<std::string> &args,
+                    const std::string &driver, const std::string &stdin_text, int timeout) {
+    Outcome r;
     r.dir = temp_dir();
     if (!driver.empty())
         write_file(r.dir + "/VGA.DRV", driver + "\ntrace = trace.txt\n");
@@ -126,4 +128,53 @@ bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return true;
+}
+
+std::vector<Polyline> strings_of(const std::vector<Call> &calls) {
+    std::vector<Polyline> strings;
+    long long colour = 15;
+    bool after_bar = false;
+    for (const Call &c : calls) {
+        if (c.name == "setcolor")
+            colour = c.a[0];
+        else if (c.name == "setlinestyle" && c.a[0] == 4)
+            strings.push_back({(int)colour, {}, {}});
+        else if (strings.empty())
+            continue;
+        else if (c.name == "bar")
+            strings.back().bars.push_back(c.a);
+        else if ((c.name == "moveto" && !after_bar) || c.name == "lineto")
+            strings.back().points.push_back({c.a[0], c.a[1]});
+        after_bar = c.name == "bar";
+    }
+    return strings;
+}
+
+std::vector<Frame> frames_of(const std::vector<Call> &trace) {
+    std::vector<Frame> frames;
+    for (const Call &c : trace) {
+        if (c.name == "kbhit")
+            frames.emplace_back();
+        if (frames.empty())
+            continue;
+        Frame &f = frames.back();
+        f.calls.push_back(c);
+        if (c.name == "setvisualpage")
+            f.visual = c.a[0];
+        else if (c.name == "setactivepage")
+            f.active = c.a[0];
+        else if (c.name == "delay")
+            f.pause = c.a[0];
+    }
+    for (Frame &f : frames)
+        for (Polyline &p : strings_of(f.calls))
+            (p.colour == 7 ? f.erased : f.shown).push_back(p);
+    return frames;
+}
+
+size_t count_calls(const std::vector<Call> &trace, const std::string &name) {
+    size_t n = 0;
+    for (const Call &c : trace)
+        n += c.name == name;
+    return n;
 }

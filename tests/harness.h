@@ -13,11 +13,11 @@ struct Call {
     bool has_text = false;
 };
 
-struct Run {
-    int status = -1;          // exit status, or -1 when killed by a signal
-    std::string out;          // what it wrote to standard output
-    std::vector<Call> trace;  // the call trace
-    std::string dir;          // the folder it ran in
+struct Outcome {
+    int status = -1;         // exit status, or -1 when killed by a signal
+    std::string out;         // what it wrote to standard output
+    std::vector<Call> trace; // the call trace
+    std::string dir;         // the folder it ran in
 };
 
 // A fresh empty folder under the system's temporary folder.
@@ -30,9 +30,9 @@ std::string read_file(const std::string &path);
 // as VGA.DRV, with a trace line added, so that the trace comes back in the
 // result. stdin_text is the program's standard input. A run that takes more
 // than timeout seconds is killed.
-Run run_program(const std::string &name, const std::vector<std::string> &args,
-                const std::string &driver, const std::string &stdin_text = "",
-                int timeout = 120);
+Outcome run_program(const std::string &name, const std::vector<std::string> &args,
+                    const std::string &driver, const std::string &stdin_text = "",
+                    int timeout = 120);
 
 // Parses a trace file's text.
 std::vector<Call> parse_trace(const std::string &text);
@@ -42,3 +42,33 @@ bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int
 
 // The path of a program of the suite in the build.
 std::string program_path(const std::string &name);
+
+// A polyline as the string renderer draws it: a moveto and its linetos, in
+// the colour set before it.
+struct Polyline {
+    int colour = -1;
+    std::vector<std::pair<long long, long long>> points; // (x, y)
+    std::vector<std::vector<long long>> bars;            // the beads drawn among them
+    // The sample of point k: 174 minus its row.
+    long long sample(size_t k) const { return 174 - points.at(k).second; }
+};
+
+// One frame of a run, from its key poll to the next one.
+struct Frame {
+    std::vector<Call> calls;      // every call of the frame, in order
+    std::vector<Polyline> shown;  // strings drawn in a colour other than 7
+    std::vector<Polyline> erased; // strings drawn in colour 7
+    long long visual = -1, active = -1, pause = -1;
+};
+
+// The strings that the renderer drew in a list of calls: each starts where
+// the renderer sets its dashed line style; the moveto that restores the
+// position after a bead is not a point of it.
+std::vector<Polyline> strings_of(const std::vector<Call> &calls);
+
+// Splits a trace into frames: each starts at a kbhit. Calls before the first
+// kbhit are left out.
+std::vector<Frame> frames_of(const std::vector<Call> &trace);
+
+// The number of calls named name.
+size_t count_calls(const std::vector<Call> &trace, const std::string &name);
