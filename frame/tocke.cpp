@@ -6,7 +6,7 @@
 namespace kymo {
 
 int stupac(short tocka) {
-    return (int)((long double)(short)(tocka * 600) / rez + 20);
+    return (int)((double)(short)(tocka * 600) / rez + 20);
 }
 
 int redak(short s) {

@@ -14,7 +14,7 @@ void nit(short *y, signed char col, int boja, int zrna) {
     for (x = poc; x < rez + 1; x++) {
         int xx = getx(), yy = gety();
         if (zrno(x, col)) {
-            long double q = (long double)(short)(x * 600) / rez;
+            double q = (double)(short)(x * 600) / rez;
             bar((int)(q + 16), redak(y[x]) - 4, (int)(q + 24), redak(y[x]) + 4);
             moveto(xx, yy);
         }

@@ -24,7 +24,44 @@ inline void plot(long long x, long long y) {
 // The pixels of a line, with its pattern and thickness. Only the steps whose
 // coordinate along the longer axis lies on the screen are visited, so a line
 // of any length costs no more than the screen is wide.
+// The same pixels for a line that lies inside the screen with its
+// neighbours: no clipping, so the common short segments of the strings cost
+// little.
+void draw_inside(int x1, int y1, int x2, int y2) {
+    int dx = x2 - x1, dy = y2 - y1;
+    int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    bool xmajor = adx >= ady;
+    int amaj = xmajor ? adx : ady, amin = xmajor ? ady : adx;
+    // Steps along the longer axis and across it, as offsets in the page.
+    int smaj = xmajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -W : W);
+    int smin = xmajor ? (dy < 0 ? -W : W) : (dx < 0 ? -1 : 1);
+    int side = adx > ady ? W : 1; // thickness: the neighbours across
+    uint8_t *p = &page[active][y1][x1];
+    int den = 2 * amaj, rem = amaj, step = 2 * amin;
+    // Locals, since a store through a byte pointer could change any global.
+    uint8_t c = colour;
+    unsigned bits = pattern;
+    int across = thick ? side : 0; // with thickness 1 the neighbours are the pixel itself
+    for (int k = 0; k <= amaj; k++, p += smaj) {
+        if (bits >> (k & 15) & 1) {
+            p[-across] = c;
+            p[0] = c;
+            p[across] = c;
+        }
+        rem += step;
+        if (rem >= den) {
+            rem -= den;
+            p += smin;
+        }
+    }
+}
+
 void draw_line(long long x1, long long y1, long long x2, long long y2) {
+    if (x1 >= 1 && x1 < W - 1 && x2 >= 1 && x2 < W - 1 && y1 >= 1 && y1 < H - 1 && y2 >= 1 &&
+        y2 < H - 1) {
+        draw_inside((int)x1, (int)y1, (int)x2, (int)y2);
+        return;
+    }
     long long dx = x2 - x1, dy = y2 - y1;
     long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     bool xmajor = adx >= ady;
@@ -45,22 +82,36 @@ void draw_line(long long x1, long long y1, long long x2, long long y2) {
         if (maj0 < hi)
             hi = maj0;
     }
+    if (lo > hi)
+        return;
     bool across_y = adx > ady; // thickness: neighbours above and below
+    // The offset across the line at step k is floor((2 k amin + amaj) /
+    // (2 amaj)): found once for the first visible step, then carried on.
+    long long den = 2 * amaj, off = 0, rem = 0;
+    if (amaj > 0) {
+        wide num = (wide)2 * lo * amin + amaj;
+        off = (long long)(num / den);
+        rem = (long long)(num % den);
+    }
     for (long long k = lo; k <= hi; k++) {
-        if (!(pattern >> (k & 15) & 1))
-            continue;
-        long long off = amaj == 0 ? 0 : (long long)(((wide)2 * k * amin + amaj) / ((wide)2 * amaj));
-        long long maj = maj0 + smaj * k, mn = min0 + smin * off;
-        long long x = xmajor ? maj : mn, y = xmajor ? mn : maj;
-        plot(x, y);
-        if (thick) {
-            if (across_y) {
-                plot(x, y - 1);
-                plot(x, y + 1);
-            } else {
-                plot(x - 1, y);
-                plot(x + 1, y);
+        if (pattern >> (k & 15) & 1) {
+            long long maj = maj0 + smaj * k, mn = min0 + smin * off;
+            long long x = xmajor ? maj : mn, y = xmajor ? mn : maj;
+            plot(x, y);
+            if (thick) {
+                if (across_y) {
+                    plot(x, y - 1);
+                    plot(x, y + 1);
+                } else {
+                    plot(x - 1, y);
+                    plot(x + 1, y);
+                }
             }
+        }
+        rem += 2 * amin;
+        if (rem >= den) {
+            rem -= den;
+            off++;
         }
     }
 }
@@ -78,9 +129,11 @@ void draw_bar(long long l, long long t, long long r, long long b) {
         r = W - 1;
     if (b > H - 1)
         b = H - 1;
+    uint8_t c = fill;
+    uint8_t(*p)[W] = page[active];
     for (long long y = t; y <= b; y++)
-        if (l <= r)
-            std::memset(&page[active][y][l], fill, (size_t)(r - l + 1));
+        for (long long x = l; x <= r; x++)
+            p[y][x] = c;
 }
 
 void draw_rectangle(long long l, long long t, long long r, long long b) {

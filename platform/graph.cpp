@@ -194,9 +194,7 @@ bool open_outputs() {
 
 } // namespace
 
-void trace(const char *name, std::initializer_list<long long> args, const char *text) {
-    if (!trace_file)
-        return;
+void trace_line(const char *name, std::initializer_list<long long> args, const char *text) {
     std::fputs(name, trace_file);
     for (long long a : args)
         std::fprintf(trace_file, " %lld", a);

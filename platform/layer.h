@@ -47,7 +47,12 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 // call of the programs into the layer writes one line: its name and its
 // integer arguments, then text as a quoted string when it has one.
 extern FILE *trace_file;
-void trace(const char *name, std::initializer_list<long long> args, const char *text = nullptr);
+void trace_line(const char *name, std::initializer_list<long long> args, const char *text);
+inline void trace(const char *name, std::initializer_list<long long> args,
+                  const char *text = nullptr) {
+    if (trace_file)
+        trace_line(name, args, text);
+}
 
 // The drawing state of draw.cpp back to its start: colour 15, solid fill 15,
 // solid lines one pixel wide, current position (0, 0).

@@ -1,0 +1,85 @@
+// Speed of the primitives and of one KYMO-STA frame in the headless device,
+// and the peak memory of a headless run of 10,000 frames.
+#include "kymo.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A fresh folder whose driver file names the headless device, unpaced, with
+// no trace and no frames written.
+void headless(const char *keys) {
+    char dir[] = "/tmp/kymo-bench-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        std::abort();
+    FILE *f = std::fopen("VGA.DRV", "w");
+    std::fprintf(f, "device = headless\nfps = 0\nkeys = %s\n", keys);
+    std::fclose(f);
+}
+
+void Line(benchmark::State &state) {
+    setlinestyle(4, 0x01FF, 3);
+    for (auto _ : state)
+        line(20, 100, 620, 240);
+}
+BENCHMARK(Line);
+
+void Bar(benchmark::State &state) {
+    for (auto _ : state)
+        bar(5, 65, 632, 295);
+}
+BENCHMARK(Bar);
+
+void Text(benchmark::State &state) {
+    for (auto _ : state)
+        outtextxy(120, 275, "valna duljina");
+}
+BENCHMARK(Text);
+
+// One frame: the key poll, both wave steps, the resultant, drawing and
+// erasing the three strings, the flip and the erase bar.
+void StandingWaveFrame(benchmark::State &state) {
+    headless("@999999999 x");
+    char ime[] = "KYMO-STA";
+    char *argv[] = {ime, nullptr};
+    kymo::InitVar(1, argv);
+    kymo::InitGraphics();
+    kymo::DrawText();
+    kymo::pocni();
+    for (int n = 0; n < 500; n++) // until the standing wave covers the string
+        kymo::kadar();
+    for (auto _ : state)
+        kymo::kadar();
+    state.counters["frames/s"] =
+        benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    closegraph();
+}
+BENCHMARK(StandingWaveFrame);
+
+// The program itself, 10,000 frames headless: its peak resident memory.
+void PeakMemoryOf10000Frames(benchmark::State &state) {
+    for (auto _ : state) {
+        headless("space @10001 esc");
+        pid_t pid = fork();
+        if (pid == 0) {
+            execl(KYMO_STA, "KYMO-STA", (char *)nullptr);
+            _exit(127);
+        }
+        int st;
+        waitpid(pid, &st, 0);
+    }
+    rusage ru;
+    getrusage(RUSAGE_CHILDREN, &ru);
+    state.counters["peak_KiB"] = (double)ru.ru_maxrss;
+}
+BENCHMARK(PeakMemoryOf10000Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
