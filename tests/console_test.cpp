@@ -1,0 +1,172 @@
+// The text console under getch and kbhit: a redirected standard input, the
+// key codes of a terminal, and the terminal settings around a read.
+#include "console.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <pty.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using layer::console_getch;
+using layer::console_kbhit;
+
+namespace {
+
+// Puts fd in place of standard input; returns the old one for restore_stdin.
+int replace_stdin(int fd) {
+    int saved = dup(STDIN_FILENO);
+    dup2(fd, STDIN_FILENO);
+    return saved;
+}
+
+void restore_stdin(int saved) {
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+}
+
+bool same_settings(const termios &a, const termios &b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Waits until the terminal of master reads keys one by one without echo, as
+// it does while a key is awaited. The bound only keeps a failure from hanging.
+bool wait_raw(int master) {
+    for (int i = 0; i < 2000; i++) {
+        termios t;
+        if (tcgetattr(master, &t) == 0 && !(t.c_lflag & (ICANON | ECHO)))
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+TEST(Console, PipeGivesItsBytesThenEscAtTheEnd) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int saved = replace_stdin(p[0]);
+    close(p[0]);
+
+    EXPECT_EQ(console_kbhit(), 0); // empty, the writer still there
+    const std::string bytes = "a\r\x1b[A\x7f";
+    ASSERT_EQ(write(p[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    EXPECT_NE(console_kbhit(), 0);
+    // Not a terminal: every byte as it is, escape sequences included.
+    for (int code : {int('a'), 13, 27, int('['), int('A'), 127})
+        EXPECT_EQ(console_getch(), code);
+    EXPECT_EQ(console_kbhit(), 0);
+
+    close(p[1]);
+    EXPECT_NE(console_kbhit(), 0); // the end: getch does not wait
+    EXPECT_EQ(console_getch(), 27);
+    EXPECT_EQ(console_getch(), 27);
+    restore_stdin(saved);
+}
+
+TEST(Console, TerminalKeysGiveTheirPcCodes) {
+    struct Case {
+        const char *key;
+        std::string bytes;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Up", "\x1b[A", {0, 72}},
+        {"Down", "\x1b[B", {0, 80}},
+        {"Left", "\x1b[D", {0, 75}},
+        {"Right", "\x1b[C", {0, 77}},
+        {"Right in application mode", "\x1bOC", {0, 77}},
+        {"Ctrl+Right", "\x1b[1;5C", {0, 77}},
+        {"Home", "\x1b[H", {0, 71}},
+        {"End", "\x1b[4~", {0, 79}},
+        {"PgUp", "\x1b[5~", {0, 73}},
+        {"PgDn", "\x1b[6~", {0, 81}},
+        {"Ins", "\x1b[2~", {0, 82}},
+        {"Del", "\x1b[3~", {0, 83}},
+        {"F1", "\x1bOP", {0, 59}},
+        {"F1 of the Linux console", "\x1b[[A", {0, 59}},
+        {"F5", "\x1b[15~", {0, 63}},
+        {"F10", "\x1b[21~", {0, 68}},
+        {"Esc", "\x1b", {27}},
+        {"Alt+x", "\x1bx", {27, 'x'}},
+        {"Enter", "\r", {13}},
+        {"Backspace", "\x7f", {8}},
+        {"Ctrl+S", "\x13", {19}},
+        {"letter", "x", {'x'}},
+        {"unknown sequence, then a letter", "\x1b[99~x", {'x'}},
+    };
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int saved = replace_stdin(slave);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        termios before, after;
+        tcgetattr(slave, &before);
+        // The key is typed while getch waits, as on a real keyboard.
+        std::thread typist([&] {
+            EXPECT_TRUE(wait_raw(master));
+            EXPECT_EQ(write(master, c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
+        });
+        for (size_t i = 0; i < c.codes.size(); i++) {
+            EXPECT_EQ(console_getch(), c.codes[i]);
+            if (i == 0)
+                typist.join();
+            // The codes still to come count as a waiting key; none is left over.
+            EXPECT_EQ(console_kbhit() != 0, i + 1 < c.codes.size());
+        }
+        tcgetattr(slave, &after);
+        EXPECT_TRUE(same_settings(before, after));
+        tcflush(slave, TCIFLUSH); // a failed case leaves nothing to the next
+    }
+    restore_stdin(saved);
+    close(slave);
+    close(master);
+}
+
+TEST(Console, SignalDuringAReadRestoresTheTerminal) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        int master, slave;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios before, after;
+        tcgetattr(slave, &before);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // A program as it starts: default signal actions, and no core file.
+            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+                signal(s, SIG_DFL);
+            rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            dup2(slave, STDIN_FILENO);
+            close(master);
+            console_getch();
+            _exit(0);
+        }
+        EXPECT_TRUE(wait_raw(master));
+        kill(pid, sig);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; i++)
+            usleep(10000);
+        if (ended == 0) { // still running: the guard ends it
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "not ended by the signal";
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        tcgetattr(slave, &after);
+        EXPECT_TRUE(same_settings(before, after));
+        close(slave);
+        close(master);
+    }
+}
+
+} // namespace
