@@ -159,11 +159,11 @@ bool read_driver(const char *path, Settings &s, std::string &err) {
                 s.keys = value;
             else
                 err = where + "keys: " + e, ok = false;
-        } else if (key == "trace" || key == "frames") {
+        } else if (key == "trace" || key == "frames" || key == "record") {
             if (value.empty())
                 err = where + "prazna vrijednost za " + key, ok = false;
             else
-                (key == "trace" ? s.trace : s.frames) = value;
+                (key == "trace" ? s.trace : key == "frames" ? s.frames : s.record) = value;
         } else {
             err = where + "nepoznat klju~ \"" + key + "\"";
             ok = false;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
@@ -84,9 +85,20 @@ void write_frame() {
     write_png((settings.frames + name).c_str(), page[visual], palette);
 }
 
+// The screen shows the visual page as it stands: at each page shown and
+// whenever the program waits.
 void show() {
-    if (graphics_open && !settings.headless)
+    if (!graphics_open)
+        return;
+    if (!settings.headless)
         window_present();
+    record_frame(now_ns());
+}
+
+// The recording is finished however the program ends.
+void finish() {
+    if (graphics_open)
+        record_close(now_ns());
 }
 
 // The groups of the script whose kbhit call has come.
@@ -181,6 +193,8 @@ bool open_outputs() {
             return false;
         }
     }
+    if (!settings.record.empty() && !record_open(settings.record.c_str(), message))
+        return false;
     if (!settings.frames.empty()) {
         struct stat st;
         if (mkdir(settings.frames.c_str(), 0777) != 0 &&
@@ -248,6 +262,8 @@ void initgraph(int *driver, int *mode, const char *path) {
         }
     }
     graphics_open = true;
+    static bool registered = std::atexit(finish) == 0;
+    (void)registered;
     last_flip_ns = now_ns();
     paused_ns = 0;
     show();
@@ -280,6 +296,7 @@ void closegraph() {
     trace("closegraph", {});
     if (!graphics_open)
         return;
+    record_close(now_ns());
     if (!settings.headless)
         window_close();
     graphics_open = false;

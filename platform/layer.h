@@ -64,6 +64,13 @@ void key_push(uint8_t code);
 // Writes a 640 x 350 page as an indexed PNG in the given palette.
 bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 
+// The animated GIF recording (gif.cpp): record_frame says that from time ns
+// on the screen shows the visual page as it stands; record_close ends the
+// file at time ns.
+bool record_open(const char *path, std::string &err);
+void record_frame(long long ns);
+void record_close(long long ns);
+
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];
 
