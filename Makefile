@@ -2,12 +2,14 @@
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
 # make test     builds and runs every test, once normally and once with the
 #               address and undefined-behaviour sanitizers
+# make bench    the benchmark of a frame and the peak memory of a run
+# make docs     records the README's pictures into docs/
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan bench clean
+.PHONY: all deps build run test test-plain test-asan bench docs clean
 
 all: build
 
@@ -33,6 +35,9 @@ test-asan: deps
 
 bench: build
 	build/bin/kymo_bench
+
+docs: build
+	sh tools/docs.sh
 
 clean:
 	rm -rf build

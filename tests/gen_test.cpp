@@ -178,4 +178,48 @@ TEST(WaveGeneration, FramesFlipPagesAndEraseThePreviousString) {
         EXPECT_EQ(f[0].erased[0].sample(k), 0);
 }
 
+TEST(WaveGeneration, TheStaticScreenIsDrawnInItsOrder) {
+    // The calls of the start-up and of DrawText, typed from the screen's
+    // description: the same on page 0 and page 1.
+    std::string page = "cleardevice\n"
+                       "setcolor 4\n"
+                       "outtextxy 504 332 \"Brumo TEKA\\xf8 inc.\"\n"
+                       "outtextxy 529 342 \"tel. 555-0123\"\n"
+                       "setcolor 12\n"
+                       "outtextxy 500 330 \"Brumo TEKA\\xf8 inc.\"\n"
+                       "outtextxy 525 340 \"tel. 555-0123\"\n"
+                       "setcolor 8\n"
+                       "setfillstyle 1 1\n"
+                       "bar3d 240 17 400 29 0 1\n"
+                       "setcolor 9\n"
+                       "rectangle 239 16 399 28\n"
+                       "setcolor 11\n"
+                       "outtextxy 246 20 \"   POSTANAK VALA   \"\n"
+                       "setcolor 8\n"
+                       "setfillstyle 1 7\n"
+                       "bar3d 5 70 632 280 0 1\n"
+                       "setcolor 15\n"
+                       "rectangle 5 69 632 279\n"
+                       "setcolor 1\n"
+                       "line 21 240 21 275\n"
+                       "line 38 267 21 270\n"
+                       "line 38 273 21 270\n"
+                       "line 221 240 221 275\n"
+                       "line 204 267 221 270\n"
+                       "line 204 273 221 270\n"
+                       "line 21 270 221 270\n"
+                       "outtextxy 70 260 \"valna duljina\"\n";
+    std::string expected = "initgraph 9 1 \"\"\n"
+                           "setrgbpalette 0 0 0 20\n"
+                           "setlinestyle 0 0 3\n"
+                           "setlinestyle 0 0 1\n"
+                           "setactivepage 0\n" +
+                           page + "setactivepage 1\n" + page +
+                           "setvisualpage 1\n"
+                           "setlinestyle 0 0 3\n";
+    Outcome r = pokreni("esc");
+    std::string trace = read_file(r.dir + "/trace.txt");
+    EXPECT_EQ(trace.substr(0, expected.size()), expected);
+}
+
 } // namespace kymo
