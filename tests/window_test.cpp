@@ -1,0 +1,272 @@
+// The window device in a real window, on a private X server: the window shows
+// the visual page as the headless device draws it, keys become PC codes,
+// closing the window acts as Esc, and without a display initgraph fails with
+// a clear text.
+#include "graphics.h"
+#include "xvfb.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The window is 480 rows high for the page's 350, so where two rows of
+// different colours meet the window blends them, and a pixel sampled there
+// may lie nearer a third palette colour. At least 99 % of the page's pixels
+// must match exactly.
+constexpr double min_share = 0.99;
+
+// Generous limits for a loaded machine; nothing waits for them when all is
+// well.
+constexpr int timeout_ms = 30000;
+
+const char *demo = WINDOW_DEMO;
+
+std::string read_text(const fs::path &p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_text(const fs::path &p, const std::string &text) {
+    std::ofstream(p) << text;
+}
+
+fs::path make_temp_dir() {
+    std::string t = (fs::temp_directory_path() / "window_test.XXXXXX").string();
+    return mkdtemp(t.data()) ? fs::path(t) : fs::path();
+}
+
+// The red, green and blue of the screenshot's pixel (x, y).
+std::vector<int> rgb(const xvfb::Image &img, int x, int y) {
+    const uint8_t *p = &img.rgb[((size_t)y * img.w + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// What the program wrote, for the messages of failed checks.
+std::string outputs(const fs::path &dir) {
+    return "\nout.txt:\n" + read_text(dir / "out.txt") + "err.txt:\n" + read_text(dir / "err.txt");
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tool = xvfb::missing_tool();
+        if (!tool.empty())
+            GTEST_SKIP() << tool << " is not installed";
+        dir = make_temp_dir();
+        ASSERT_FALSE(dir.empty());
+        display = xvfb::start();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (pid > 0)
+            xvfb::wait_exit(pid, 0);
+        xvfb::stop();
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    // Runs the demo with the driver file given (a window of scale 1 unless
+    // told) and finds its window.
+    void open_demo_window(const std::string &driver = "device = window\nscale = 1\n") {
+        ASSERT_TRUE(fs::create_directory(dir / "window"));
+        write_text(dir / "window" / "VGA.DRV", driver);
+        pid = xvfb::run(demo, dir / "window", display);
+        ASSERT_GT(pid, 0);
+        win = xvfb::find_window(display, "window_demo", timeout_ms);
+        ASSERT_NE(win, 0ul) << "no window" << outputs(dir / "window");
+    }
+
+    // The headless frames of the demo with the key script "space": frame 1 is
+    // page 0, shown by the first setvisualpage; frame 2 is page 1.
+    void headless_frames(std::vector<uint8_t> &first, std::vector<uint8_t> &second) {
+        fs::path h = dir / "headless";
+        ASSERT_TRUE(fs::create_directory(h));
+        write_text(h / "VGA.DRV", "device = headless\nkeys = space\nframes = frames\n");
+        ASSERT_EQ(xvfb::wait_exit(xvfb::run(demo, h, ""), timeout_ms), 0) << outputs(h);
+        uint8_t pal2[16][3];
+        ASSERT_TRUE(xvfb::read_frame((h / "frames" / "000001.png").string(), first, pal));
+        ASSERT_TRUE(xvfb::read_frame((h / "frames" / "000002.png").string(), second, pal2));
+    }
+
+    // Waits until the window shows expected.
+    void expect_page(const std::vector<uint8_t> &expected) {
+        double share = xvfb::wait_for_page(display, win, expected, pal, min_share, timeout_ms);
+        EXPECT_GE(share, min_share) << outputs(dir / "window");
+    }
+
+    fs::path dir;
+    std::string display;
+    pid_t pid = -1;
+    unsigned long win = 0;
+    uint8_t pal[16][3] = {};
+};
+
+TEST_F(WindowTest, ShowsTheVisualPageAndChangesItOnAKey) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    // The two pictures differ enough for a change to show.
+    ASSERT_LT(xvfb::same_share(first, second), 0.5);
+
+    open_demo_window();
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+
+    // Scale 1: 640 x 480, the page filling it; entry 0 is (20, 0, 20) and
+    // the bar is blue (0, 0, 42), widened as v * 4 + v / 16.
+    xvfb::Image img;
+    ASSERT_TRUE(xvfb::screenshot(display, win, img));
+    EXPECT_EQ(img.w, 640);
+    EXPECT_EQ(img.h, 480);
+    // Page (620, 10) lies at window row 10.5 * 480 / 350 = 14.4.
+    EXPECT_EQ(rgb(img, 620, 14), (std::vector<int>{81, 0, 81}));
+    // Page (170, 100) lies at window row 100.5 * 480 / 350 = 137.8.
+    EXPECT_EQ(rgb(img, 170, 137), (std::vector<int>{0, 0, 170}));
+
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    expect_page(second);
+    // Esc ends the program, maybe before the key is released: its exit
+    // tells whether it came.
+    xvfb::send_keys(display, win, "Escape");
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "32\n27\n");
+}
+
+TEST_F(WindowTest, TakesTheLargestWholeScaleThatFits) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    // On the 1280 x 1024 screen, 640 x 480 times 2 fits and times 3 does not.
+    open_demo_window("device = window\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+    xvfb::Image img;
+    ASSERT_TRUE(xvfb::screenshot(display, win, img));
+    EXPECT_EQ(img.w, 1280);
+    EXPECT_EQ(img.h, 960);
+    xvfb::send_keys(display, win, "Escape");
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+}
+
+TEST_F(WindowTest, KeepsTheShapeWhenResized) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    open_demo_window();
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+
+    // 1000 x 500: the page takes the 4:3 rectangle 666 x 500 in the middle,
+    // from x = 167 to 832, and the sides are black.
+    ASSERT_TRUE(xvfb::resize_window(display, win, 1000, 500));
+    xvfb::Image img;
+    for (int i = 0; i < timeout_ms / 100 && !(img.w == 1000 && img.h == 500); i++) {
+        usleep(100000);
+        xvfb::screenshot(display, win, img);
+    }
+    ASSERT_EQ(img.w, 1000);
+    ASSERT_EQ(img.h, 500);
+    expect_page(first);
+    ASSERT_TRUE(xvfb::screenshot(display, win, img));
+    const std::vector<int> black = {0, 0, 0}, background = {81, 0, 81};
+    EXPECT_EQ(rgb(img, 0, 0), black);
+    EXPECT_EQ(rgb(img, 166, 250), black);
+    EXPECT_EQ(rgb(img, 833, 250), black);
+    EXPECT_EQ(rgb(img, 999, 499), black);
+    EXPECT_EQ(rgb(img, 168, 250), background);
+    EXPECT_EQ(rgb(img, 831, 250), background);
+    xvfb::send_keys(display, win, "Escape");
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+}
+
+TEST_F(WindowTest, KeysBecomePcCodes) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    open_demo_window();
+    ASSERT_FALSE(HasFatalFailure());
+    // Once the picture shows, the program is reading keys.
+    expect_page(first);
+    ASSERT_TRUE(xvfb::send_keys(display, win,
+                                "a shift+a ctrl+c 5 shift+5 minus Return KP_Enter BackSpace Tab "
+                                "Left Right Up Down Home End Prior Next Insert Delete F1 F10 "
+                                "Shift_L Control_L space"));
+    xvfb::send_keys(display, win, "Escape");
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "97\n65\n3\n53\n37\n45\n13\n13\n8\n9\n"
+                                                     "0\n75\n0\n77\n0\n72\n0\n80\n0\n71\n0\n79\n"
+                                                     "0\n73\n0\n81\n0\n82\n0\n83\n0\n59\n0\n68\n"
+                                                     "32\n27\n");
+}
+
+TEST_F(WindowTest, ClosingTheWindowActsAsEsc) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    open_demo_window();
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+    ASSERT_TRUE(xvfb::close_window(display, win));
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "27\n");
+}
+
+// Restores an environment variable as it was.
+void restore_env(const char *name, const char *was) {
+    if (was)
+        setenv(name, was, 1);
+    else
+        unsetenv(name);
+}
+
+TEST(WindowWithoutDisplay, InitgraphFailsAndSaysSo) {
+    fs::path dir = make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    write_text(dir / "VGA.DRV", "device = window\n");
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    bool had_display = getenv("DISPLAY") != nullptr;
+    std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
+    bool had_wayland = getenv("WAYLAND_DISPLAY") != nullptr;
+    std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+    bool had_driver = getenv("SDL_VIDEODRIVER") != nullptr;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Only X11 is asked, so that a console graphics device (KMS) cannot
+    // stand in for the missing display.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    int gd = 9, gm = 1;
+    initgraph(&gd, &gm, "");
+    int r = graphresult();
+    std::string msg = grapherrormsg(r);
+
+    restore_env("DISPLAY", had_display ? display.c_str() : nullptr);
+    restore_env("WAYLAND_DISPLAY", had_wayland ? wayland.c_str() : nullptr);
+    restore_env("SDL_VIDEODRIVER", had_driver ? driver.c_str() : nullptr);
+    fs::current_path(cwd);
+    fs::remove_all(dir);
+
+    EXPECT_NE(r, 0);
+    EXPECT_EQ(msg.rfind("nema zaslona: prozor se ne mo`e otvoriti (", 0), 0u) << msg;
+    EXPECT_EQ(msg.back(), ')') << msg;
+    for (unsigned char c : msg)
+        EXPECT_LT(c, 128) << msg;
+}
+
+} // namespace

@@ -1,0 +1,370 @@
+// The helpers of xvfb.h: processes through fork and exec, window lookup and
+// keys through xdotool, screenshots and the close request through Xlib, the
+// headless frames through libpng.
+#include "xvfb.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace xvfb {
+namespace {
+
+pid_t server = -1;
+
+long long now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool on_path(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t b = 0;
+    while (b <= dirs.size()) {
+        size_t e = dirs.find(':', b);
+        if (e == std::string::npos)
+            e = dirs.size();
+        std::string dir = e > b ? dirs.substr(b, e - b) : ".";
+        if (access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+// In a child: standard input from /dev/null, output and error to the files
+// given ("" for /dev/null).
+void redirect(const std::string &out, const std::string &err) {
+    int null = open("/dev/null", O_RDWR);
+    int o = out.empty() ? null : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = err.empty() ? null : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null, 0);
+    dup2(o < 0 ? null : o, 1);
+    dup2(e < 0 ? null : e, 2);
+}
+
+// The shell prefix that runs a command on display.
+std::string on_display(const std::string &display) {
+    return "DISPLAY='" + display + "' ";
+}
+
+// Xlib's default error handler ends the process; the helpers only note it.
+bool x_failed;
+int note_x_error(Display *, XErrorEvent *) {
+    x_failed = true;
+    return 0;
+}
+
+// A component of an Xlib pixel, in 8 bits.
+int component(unsigned long pixel, unsigned long mask) {
+    if (!mask)
+        return 0;
+    int shift = __builtin_ctzl(mask);
+    unsigned long top = mask >> shift;
+    return (int)(((pixel & mask) >> shift) * 255 / top);
+}
+
+} // namespace
+
+std::string missing_tool() {
+    for (const char *tool : {"Xvfb", "xdotool"})
+        if (!on_path(tool))
+            return tool;
+    return "";
+}
+
+std::string start(int width, int height, int timeout_ms) {
+    stop();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The server goes when the test goes, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        redirect("", "");
+        std::string fd = std::to_string(fds[1]);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return "";
+    }
+    server = pid;
+    // With -displayfd the server picks a free display number itself and
+    // writes it, ended by a newline, once it accepts connections.
+    std::string number;
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        long long left = deadline - now_ms();
+        pollfd p = {fds[0], POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, (int)left) <= 0)
+            break;
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        stop();
+        return "";
+    }
+    return ":" + number;
+}
+
+void stop() {
+    if (server <= 0)
+        return;
+    kill(server, SIGTERM);
+    wait_exit(server, 10000);
+    server = -1;
+}
+
+pid_t run(const std::string &program, const std::string &dir, const std::string &display) {
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (chdir(dir.c_str()) != 0)
+        _exit(126);
+    // The window goes to this X display and nowhere else.
+    unsetenv("WAYLAND_DISPLAY");
+    if (display.empty()) {
+        unsetenv("DISPLAY");
+    } else {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // In a sanitizer build, no leak report: the X11 and D-Bus libraries
+        // that SDL loads (and unloads before the report) keep a little memory
+        // to the end that is none of the program's.
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        std::string options = asan && *asan ? std::string(asan) + ":" : "";
+        setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
+    }
+    redirect("out.txt", "err.txt");
+    execl(program.c_str(), program.c_str(), (char *)nullptr);
+    _exit(127);
+}
+
+int wait_exit(pid_t pid, int timeout_ms) {
+    long long deadline = now_ms() + timeout_ms;
+    int status;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (now_ms() >= deadline)
+            break;
+        sleep_ms(20);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+unsigned long find_window(const std::string &display, const std::string &name, int timeout_ms) {
+    std::string cmd =
+        on_display(display) + "xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null";
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        unsigned long win = 0;
+        if (FILE *p = popen(cmd.c_str(), "r")) {
+            if (std::fscanf(p, "%lu", &win) != 1)
+                win = 0;
+            pclose(p);
+        }
+        if (win || now_ms() >= deadline)
+            return win;
+        sleep_ms(100);
+    }
+}
+
+bool screenshot(const std::string &display, unsigned long win, Image &img) {
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return false;
+    XErrorHandler old = XSetErrorHandler(note_x_error);
+    x_failed = false;
+    XWindowAttributes a;
+    XImage *im = nullptr;
+    if (XGetWindowAttributes(d, win, &a) && a.map_state == IsViewable)
+        im = XGetImage(d, win, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (im) {
+        img.w = a.width;
+        img.h = a.height;
+        img.rgb.resize((size_t)img.w * img.h * 3);
+        uint8_t *out = img.rgb.data();
+        for (int y = 0; y < img.h; y++)
+            for (int x = 0; x < img.w; x++) {
+                unsigned long p = XGetPixel(im, x, y);
+                *out++ = (uint8_t)component(p, im->red_mask);
+                *out++ = (uint8_t)component(p, im->green_mask);
+                *out++ = (uint8_t)component(p, im->blue_mask);
+            }
+        XDestroyImage(im);
+    }
+    XSync(d, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(d);
+    return im && !x_failed;
+}
+
+void page_place(int w, int h, int &x, int &y, int &pw, int &ph) {
+    if ((long long)w * 3 <= (long long)h * 4) {
+        pw = w;
+        ph = (int)((long long)w * 3 / 4);
+    } else {
+        ph = h;
+        pw = (int)((long long)h * 4 / 3);
+    }
+    x = (w - pw) / 2;
+    y = (h - ph) / 2;
+}
+
+std::vector<uint8_t> page_of(const Image &img, const uint8_t pal[16][3]) {
+    const int W = 640, H = 350;
+    std::vector<uint8_t> page((size_t)W * H, 0);
+    int px, py, pw, ph;
+    page_place(img.w, img.h, px, py, pw, ph);
+    if (pw <= 0 || ph <= 0)
+        return page;
+    for (int y = 0; y < H; y++) {
+        int sy = py + (int)((2LL * y + 1) * ph / (2 * H));
+        for (int x = 0; x < W; x++) {
+            int sx = px + (int)((2LL * x + 1) * pw / (2 * W));
+            const uint8_t *c = &img.rgb[((size_t)sy * img.w + sx) * 3];
+            int best = 0;
+            long best_d = -1;
+            for (int i = 0; i < 16; i++) {
+                long dr = c[0] - pal[i][0], dg = c[1] - pal[i][1], db = c[2] - pal[i][2];
+                long dist = dr * dr + dg * dg + db * db;
+                if (best_d < 0 || dist < best_d)
+                    best = i, best_d = dist;
+            }
+            page[(size_t)y * W + x] = (uint8_t)best;
+        }
+    }
+    return page;
+}
+
+double same_share(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        same += a[i] == b[i];
+    return (double)same / (double)a.size();
+}
+
+double wait_for_page(const std::string &display, unsigned long win,
+                     const std::vector<uint8_t> &expected, const uint8_t pal[16][3],
+                     double min_share, int timeout_ms) {
+    long long deadline = now_ms() + timeout_ms;
+    double share = 0;
+    for (;;) {
+        Image img;
+        if (screenshot(display, win, img))
+            share = same_share(page_of(img, pal), expected);
+        if (share >= min_share || now_ms() >= deadline)
+            return share;
+        sleep_ms(100);
+    }
+}
+
+bool read_frame(const std::string &path, std::vector<uint8_t> &indices, uint8_t pal[16][3]) {
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    indices.assign(640 * 350, 0);
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        png_colorp colours = nullptr;
+        int n = 0;
+        if (png_get_image_width(png, info) == 640 && png_get_image_height(png, info) == 350 &&
+            png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+            png_get_PLTE(png, info, &colours, &n) && n >= 1 && n <= 16) {
+            for (int i = 0; i < 16; i++) {
+                png_color c = i < n ? colours[i] : png_color{0, 0, 0};
+                pal[i][0] = c.red, pal[i][1] = c.green, pal[i][2] = c.blue;
+            }
+            png_set_packing(png);
+            png_read_update_info(png, info);
+            for (int y = 0; y < 350; y++)
+                png_read_row(png, &indices[(size_t)y * 640], nullptr);
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return ok;
+}
+
+bool send_keys(const std::string &display, unsigned long win, const std::string &keys) {
+    std::string cmd = on_display(display) + "xdotool key --window " + std::to_string(win) + " " +
+                      keys + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+bool resize_window(const std::string &display, unsigned long win, int w, int h) {
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return false;
+    XErrorHandler old = XSetErrorHandler(note_x_error);
+    x_failed = false;
+    XMoveResizeWindow(d, win, 0, 0, (unsigned)w, (unsigned)h);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(d);
+    return !x_failed;
+}
+
+bool close_window(const std::string &display, unsigned long win) {
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return false;
+    XErrorHandler old = XSetErrorHandler(note_x_error);
+    x_failed = false;
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(d, win, False, NoEventMask, &e) != 0;
+    XSync(d, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(d);
+    return sent && !x_failed;
+}
+
+} // namespace xvfb
