@@ -78,12 +78,7 @@ TEST(WaveGeneration, TheStringAtRestAndItsBeads) {
     // Before the first key: the three strings at rest on page 1, wave 1
     // last; each a straight line on row 174 from column 20 to column 620,
     // with beads on points 0, 16, 32 and 48.
-    std::vector<Call> rest;
-    for (const Call &c : r.trace) {
-        if (c.name == "getch")
-            break;
-        rest.push_back(c);
-    }
+    std::vector<Call> rest = calls_before(r.trace, "getch");
     std::vector<Polyline> strings = strings_of(rest);
     ASSERT_EQ(strings.size(), 3u);
     EXPECT_EQ(strings[0].colour, 2);

@@ -178,3 +178,13 @@ size_t count_calls(const std::vector<Call> &trace, const std::string &name) {
         n += c.name == name;
     return n;
 }
+
+std::vector<Call> calls_before(const std::vector<Call> &trace, const std::string &name) {
+    std::vector<Call> before;
+    for (const Call &c : trace) {
+        if (c.name == name)
+            break;
+        before.push_back(c);
+    }
+    return before;
+}

@@ -70,5 +70,8 @@ std::vector<Polyline> strings_of(const std::vector<Call> &calls);
 // kbhit are left out.
 std::vector<Frame> frames_of(const std::vector<Call> &trace);
 
+// The calls before the first one named name (all of them if none is).
+std::vector<Call> calls_before(const std::vector<Call> &trace, const std::string &name);
+
 // The number of calls named name.
 size_t count_calls(const std::vector<Call> &trace, const std::string &name);

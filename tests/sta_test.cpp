@@ -130,12 +130,7 @@ TEST(StandingWave, NodesStayStillAndTheResultantIsSymmetric) {
 
 TEST(StandingWave, BeadsSitOnTheNodes) {
     Outcome r = pokreni("esc");
-    std::vector<Call> rest;
-    for (const Call &c : r.trace) {
-        if (c.name == "getch")
-            break;
-        rest.push_back(c);
-    }
+    std::vector<Call> rest = calls_before(r.trace, "getch");
     std::vector<Polyline> s = strings_of(rest);
     ASSERT_EQ(s.size(), 3u);
     // A bead of point x covers columns q + 16 to q + 24, q = x * 12.5.
