@@ -24,5 +24,5 @@ record KYMO-STA "space @700 esc"
 # The path difference stepped to 4/8: the waves cancel; then to 8/8.
 record KYMO-PHS "space @430 right @470 right @510 right @550 right @700 right @740 right @780 right @820 right @950 esc"
 # The instructions' example.
-record KYMO-COR "space @500 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
-record KYMO-CTR "space @500 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
+record KYMO-COR "space @380 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
+record KYMO-CTR "space @380 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
