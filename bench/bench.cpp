@@ -12,14 +12,14 @@
 
 namespace {
 
-// A fresh folder whose driver file names the headless device, unpaced, with
-// no trace and no frames written.
-void headless(const char *keys) {
+// A fresh folder whose driver file names the headless device, with no trace
+// and no frames written; unpaced unless fps is given.
+void headless(const char *keys, int fps = 0) {
     char dir[] = "/tmp/kymo-bench-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0)
         std::abort();
     FILE *f = std::fopen("VGA.DRV", "w");
-    std::fprintf(f, "device = headless\nfps = 0\nkeys = %s\n", keys);
+    std::fprintf(f, "device = headless\nfps = %d\nkeys = %s\n", fps, keys);
     std::fclose(f);
 }
 
@@ -79,6 +79,22 @@ void PeakMemoryOf10000Frames(benchmark::State &state) {
     state.counters["peak_KiB"] = (double)ru.ru_maxrss;
 }
 BENCHMARK(PeakMemoryOf10000Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A whole run of KYMO-STA, 1,000 frames at 70 frames per second on the
+// virtual clock, recorded as an animated GIF: the computing time it takes.
+void RecordedRunOf1000Frames(benchmark::State &state) {
+    for (auto _ : state) {
+        headless("space @1001 esc\nrecord = run.gif", 70);
+        pid_t pid = fork();
+        if (pid == 0) {
+            execl(KYMO_STA, "KYMO-STA", (char *)nullptr);
+            _exit(127);
+        }
+        int st;
+        waitpid(pid, &st, 0);
+    }
+}
+BENCHMARK(RecordedRunOf1000Frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
