@@ -7,15 +7,11 @@
 
 namespace layer {
 
-bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
+bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     png_init_io(png, f);
@@ -37,7 +33,14 @@ bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[1
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    bool ok = std::fflush(f) == 0;
+    return std::fflush(f) == 0;
+}
+
+bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    bool ok = write_png(f, pixels, pal);
     return std::fclose(f) == 0 && ok;
 }
 

@@ -8,10 +8,17 @@
 // the picture's place in the window, and that texture is then drawn with
 // linear filtering into the place: only the one-pixel transitions between
 // rows (and columns) are blended ("sharp bilinear").
+//
+// Some keys belong to the window itself, as keys a PC handled without the
+// program: Pause freezes the program until the next key, Print Screen saves
+// the picture as a PNG file, Alt+Enter switches full screen on and off.
 #include "layer.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace layer {
 namespace {
@@ -22,6 +29,8 @@ SDL_Texture *picture; // the page in ARGB, one texel per pixel
 SDL_Texture *big;     // the page enlarged by fx x fy, nearest neighbour
 int big_fx, big_fy;
 int max_texture_w, max_texture_h;
+std::string program_name; // the window's title and the saved pictures' prefix
+bool paused;              // Pause was pressed and no key has ended it yet
 
 void destroy_textures() {
     if (big)
@@ -150,16 +159,118 @@ int scan_code(SDL_Keycode sym, Uint16 mod) {
     return 0;
 }
 
-void key_down(const SDL_Keysym &k) {
+// The pause begins or ends; the title says so while it lasts.
+void set_paused(bool on) {
+    paused = on;
+    SDL_SetWindowTitle(window, on ? (program_name + " - pauza").c_str() : program_name.c_str());
+}
+
+// Print Screen: the visible page in the current palette as NAME-0001.png,
+// NAME-0002.png, ... in the current folder, the first name not taken. The
+// file is made with O_EXCL, so that no file is ever overwritten.
+void save_picture() {
+    for (int n = 1; n <= 9999; n++) {
+        char file[300];
+        std::snprintf(file, sizeof file, "%s-%04d.png", program_name.c_str(), n);
+        int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+        if (!f) {
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        bool ok = write_png(f, page[visual], palette);
+        if (std::fclose(f) != 0 || !ok)
+            unlink(file); // no half-written picture is left behind
+        return;
+    }
+}
+
+// Alt+Enter: full screen on the desktop's own resolution, or back to the
+// window. The picture keeps its 4:3 place with black borders (see place).
+void toggle_fullscreen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Shift, Ctrl, Alt, the system keys, AltGr and the lock keys: pressed alone
+// they do not end a pause.
+bool modifier(SDL_Scancode s) {
+    return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_MODE ||
+           s == SDL_SCANCODE_CAPSLOCK || s == SDL_SCANCODE_NUMLOCKCLEAR;
+}
+
+// A key pressed; repeat when it is the keyboard's own repetition of a key
+// held down. The window's keys act once per press and never reach the
+// program.
+void key_down(const SDL_Keysym &k, bool repeat) {
+    bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+    if (k.scancode == SDL_SCANCODE_PRINTSCREEN || k.sym == SDLK_SYSREQ) {
+        if (!repeat)
+            save_picture();
+        return;
+    }
+    if (enter && (k.mod & KMOD_ALT)) {
+        if (!repeat)
+            toggle_fullscreen();
+        return;
+    }
     // Alt and the system key belong to the desktop's own shortcuts.
     if (k.mod & (KMOD_ALT | KMOD_GUI))
         return;
+    // In a pause the next key ends it (Pause too) and goes no further.
+    if (paused) {
+        if (!repeat && !modifier(k.scancode))
+            set_paused(false);
+        return;
+    }
+    if (k.sym == SDLK_PAUSE) {
+        if (!repeat)
+            set_paused(true);
+        return;
+    }
     if (int c = char_code(k.sym, k.mod)) {
         key_push((uint8_t)c);
     } else if (int s = scan_code(k.sym, k.mod)) {
         key_push(0);
         key_push((uint8_t)s);
     }
+}
+
+// One event; true when the picture must be drawn again.
+bool handle(const SDL_Event &e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        key_down(e.key.keysym, e.key.repeat != 0);
+        break;
+    case SDL_QUIT:
+        // Closing the window acts as Esc, in a pause too.
+        if (paused)
+            set_paused(false);
+        key_push(27);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        return true;
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures are gone with the device: make them anew.
+        destroy_textures();
+        create_picture();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -192,6 +303,8 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    program_name = title;
+    paused = false;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (window)
@@ -257,40 +370,23 @@ void window_pump(int wait_ms) {
         return;
     SDL_Event e;
     int got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e);
-    bool redraw = false;
-    for (; got; got = SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_KEYDOWN:
-            key_down(e.key.keysym);
-            break;
-        case SDL_QUIT:
-            key_push(27);
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESIZED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED:
-                redraw = true;
-                break;
-            }
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-            redraw = true;
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            // The textures are gone with the device: make them anew.
-            destroy_textures();
-            create_picture();
-            redraw = true;
-            break;
-        }
+    for (;;) {
+        bool redraw = false;
+        for (; got; got = SDL_PollEvent(&e))
+            redraw |= handle(e);
+        // The program only draws between the calls that come here, so while
+        // a pause lasts the page stays as it is and a redraw shows the same
+        // picture.
+        if (redraw)
+            window_present();
+        if (!paused)
+            return;
+        // The pause holds the program here, in whichever call of the layer
+        // it made, sleeping until the next event.
+        got = SDL_WaitEvent(&e);
+        if (!got)
+            set_paused(false);
     }
-    if (redraw)
-        window_present();
 }
 
 void window_close() {

@@ -22,6 +22,7 @@ namespace xvfb {
 namespace {
 
 pid_t server = -1;
+Display *wm; // the connection of watch_wm
 
 long long now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -136,6 +137,7 @@ std::string start(int width, int height, int timeout_ms) {
 }
 
 void stop() {
+    stop_watch_wm();
     if (server <= 0)
         return;
     kill(server, SIGTERM);
@@ -365,6 +367,60 @@ bool close_window(const std::string &display, unsigned long win) {
     XSetErrorHandler(old);
     XCloseDisplay(d);
     return sent && !x_failed;
+}
+
+std::string window_name(const std::string &display, unsigned long win) {
+    std::string cmd =
+        on_display(display) + "xdotool getwindowname " + std::to_string(win) + " 2>/dev/null";
+    std::string name;
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            name += buf;
+        pclose(p);
+    }
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+bool watch_wm(const std::string &display) {
+    stop_watch_wm();
+    wm = XOpenDisplay(display.c_str());
+    if (!wm)
+        return false;
+    // The messages to the window manager are sent to the root window for
+    // the clients that select substructure events there.
+    XSelectInput(wm, DefaultRootWindow(wm), SubstructureNotifyMask);
+    XSync(wm, False);
+    return true;
+}
+
+int next_fullscreen_request(unsigned long win, int timeout_ms) {
+    if (!wm)
+        return -1;
+    Atom state = XInternAtom(wm, "_NET_WM_STATE", False);
+    long full = (long)XInternAtom(wm, "_NET_WM_STATE_FULLSCREEN", False);
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        while (XPending(wm)) {
+            XEvent e;
+            XNextEvent(wm, &e);
+            const XClientMessageEvent &m = e.xclient;
+            if (e.type == ClientMessage && m.window == win && m.message_type == state &&
+                (m.data.l[1] == full || m.data.l[2] == full))
+                return (int)m.data.l[0];
+        }
+        if (now_ms() >= deadline)
+            return -1;
+        sleep_ms(20);
+    }
+}
+
+void stop_watch_wm() {
+    if (wm)
+        XCloseDisplay(wm);
+    wm = nullptr;
 }
 
 } // namespace xvfb

@@ -81,4 +81,17 @@ bool resize_window(const std::string &display, unsigned long win, int w, int h);
 // WM_DELETE_WINDOW message of the WM_PROTOCOLS convention.
 bool close_window(const std::string &display, unsigned long win);
 
+// The window's title as xdotool reads it; "" when it cannot be read.
+std::string window_name(const std::string &display, unsigned long win);
+
+// Xvfb runs no window manager, so a program's requests to it go unanswered.
+// watch_wm listens on the root window for them, as a window manager would,
+// from now until stop_watch_wm (or stop); one listener at a time.
+bool watch_wm(const std::string &display);
+// The next request about win's full screen (the _NET_WM_STATE message of the
+// EWMH convention, naming _NET_WM_STATE_FULLSCREEN): 1 to add it, 0 to
+// remove it, 2 to toggle; -1 when none came within timeout_ms.
+int next_fullscreen_request(unsigned long win, int timeout_ms);
+void stop_watch_wm();
+
 } // namespace xvfb

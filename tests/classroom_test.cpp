@@ -1,0 +1,356 @@
+// The keys that the window device handles itself, as a PC did, and never
+// passes to the program: Pause, Print Screen, Alt+Enter; and the recording,
+// the programs' own arrow keys, in a real window on a private X server.
+#include "harness.h"
+#include "layer.h"
+#include "xvfb.h"
+
+#include <gif_lib.h>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int timeout_ms = 60000;
+// Where two rows of different colours meet the window may blend them; at
+// least 99 % of the page's pixels must match exactly.
+constexpr double min_share = 0.99;
+
+bool exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The getch results in a trace, in order.
+std::vector<long long> getch_results(const std::vector<Call> &trace) {
+    std::vector<long long> r;
+    for (const Call &c : trace)
+        if (c.name == "getch")
+            r.push_back(c.a.at(0));
+    return r;
+}
+
+// A page of indices in the red, green and blue of its palette.
+std::vector<uint8_t> rgb_of(const std::vector<uint8_t> &indices, const uint8_t pal[16][3]) {
+    std::vector<uint8_t> out;
+    for (uint8_t i : indices)
+        out.insert(out.end(), pal[i & 15], pal[i & 15] + 3);
+    return out;
+}
+
+// The red, green and blue of a screenshot's pixel (x, y).
+std::vector<int> pixel(const xvfb::Image &img, int x, int y) {
+    const uint8_t *p = &img.rgb.at(((size_t)y * img.w + x) * 3);
+    return {p[0], p[1], p[2]};
+}
+
+// The 8 x 8 cell at (x, y) of a page.
+std::vector<uint8_t> cell(const std::vector<uint8_t> &page, int x, int y) {
+    std::vector<uint8_t> c;
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 8; k++)
+            c.push_back(page.at((size_t)(y + r) * 640 + x + k));
+    return c;
+}
+
+// The cell of a character drawn in colour fg on a background bg.
+std::vector<uint8_t> glyph(unsigned char ch, uint8_t fg, uint8_t bg) {
+    std::vector<uint8_t> c;
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 8; k++)
+            c.push_back(layer::font8x8[ch][r] >> (7 - k) & 1 ? fg : bg);
+    return c;
+}
+
+// The frames of an animated GIF, each composited on the whole canvas, in red,
+// green and blue, with their delays in hundredths of a second.
+bool decode_gif(const std::string &path, std::vector<std::vector<uint8_t>> &frames,
+                std::vector<int> &delays) {
+    int err = 0;
+    GifFileType *f = DGifOpenFileName(path.c_str(), &err);
+    if (!f)
+        return false;
+    bool ok = DGifSlurp(f) == GIF_OK && f->SWidth == 640 && f->SHeight == 350;
+    std::vector<uint8_t> canvas((size_t)640 * 350 * 3, 0);
+    for (int k = 0; ok && k < f->ImageCount; k++) {
+        const SavedImage &im = f->SavedImages[k];
+        const GifImageDesc &d = im.ImageDesc;
+        const ColorMapObject *map = d.ColorMap ? d.ColorMap : f->SColorMap;
+        ok = map && d.Left >= 0 && d.Top >= 0 && d.Left + d.Width <= 640 && d.Top + d.Height <= 350;
+        for (int y = 0; ok && y < d.Height; y++)
+            for (int x = 0; x < d.Width; x++) {
+                const GifColorType &c = map->Colors[im.RasterBits[(size_t)y * d.Width + x] & 15];
+                uint8_t *p = &canvas[((size_t)(d.Top + y) * 640 + d.Left + x) * 3];
+                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
+            }
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(f, k, &gcb);
+        frames.push_back(canvas);
+        delays.push_back(gcb.DelayTime);
+    }
+    DGifCloseFile(f, &err);
+    return ok;
+}
+
+class Classroom : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tool = xvfb::missing_tool();
+        if (!tool.empty())
+            GTEST_SKIP() << tool << " is not installed";
+        display = xvfb::start();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (pid > 0)
+            xvfb::wait_exit(pid, 0);
+        xvfb::stop();
+        for (const std::string &d : made)
+            std::filesystem::remove_all(d);
+    }
+
+    // The headless frame n of a program run with the key script keys.
+    void headless_frame(const std::string &program, const std::string &keys, int n,
+                        std::vector<uint8_t> &page) {
+        Outcome h = run_program(program, {}, "device = headless\nkeys = " + keys + "\nframes = f");
+        made.push_back(h.dir);
+        ASSERT_EQ(h.status, 0);
+        char name[32];
+        std::snprintf(name, sizeof name, "/f/%06d.png", n);
+        ASSERT_TRUE(xvfb::read_frame(h.dir + name, page, pal));
+    }
+
+    // Runs a program of the suite in a window with the driver file given and
+    // finds its window, titled with the program's name.
+    void open_window(const std::string &program, const std::string &driver) {
+        dir = temp_dir();
+        made.push_back(dir);
+        write_file(dir + "/VGA.DRV", driver);
+        pid = xvfb::run(program_path(program), dir, display);
+        ASSERT_GT(pid, 0);
+        win = xvfb::find_window(display, program, timeout_ms);
+        ASSERT_NE(win, 0ul) << "no window" << outputs();
+    }
+
+    // Waits until the window shows expected.
+    void expect_page(const std::vector<uint8_t> &expected) {
+        EXPECT_GE(xvfb::wait_for_page(display, win, expected, pal, min_share, timeout_ms),
+                  min_share)
+            << outputs();
+    }
+
+    xvfb::Image shot() {
+        xvfb::Image img;
+        xvfb::screenshot(display, win, img);
+        return img;
+    }
+    std::vector<uint8_t> seen() {
+        xvfb::Image img = shot();
+        return img.rgb.empty() ? std::vector<uint8_t>() : xvfb::page_of(img, pal);
+    }
+
+    // Waits until the window's title is name; the title last read.
+    std::string wait_title(const std::string &name) {
+        std::string t;
+        for (int i = 0; i < timeout_ms / 100; i++, usleep(100000))
+            if ((t = xvfb::window_name(display, win)) == name)
+                break;
+        return t;
+    }
+
+    // Esc ends the program, maybe before the key is released: its exit
+    // status tells whether it came.
+    void end_with_esc() {
+        xvfb::send_keys(display, win, "Escape");
+        EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs();
+        pid = -1;
+    }
+
+    std::string outputs() { return "\nerr.txt:\n" + read_file(dir + "/err.txt"); }
+
+    std::string display, dir;
+    std::vector<std::string> made; // the folders to remove at the end
+    pid_t pid = -1;
+    unsigned long win = 0;
+    std::vector<uint8_t> start; // a headless start screen
+    uint8_t pal[16][3] = {};    // the palette of the headless frames
+};
+
+TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
+    headless_frame("KYMO-STA", "", 2, start);
+    ASSERT_FALSE(HasFatalFailure());
+    open_window("KYMO-STA", "device = window\nscale = 1\ntrace = t.txt\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(start);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    usleep(1000000);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
+    EXPECT_EQ(wait_title("KYMO-STA - pauza"), "KYMO-STA - pauza");
+
+    // A modifier alone does not end the pause; the picture stands still.
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Shift_L"));
+    xvfb::Image a = shot();
+    usleep(500000);
+    xvfb::Image b = shot();
+    ASSERT_FALSE(a.rgb.empty());
+    EXPECT_TRUE(a.rgb == b.rgb);
+    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-STA - pauza");
+
+    // Another key ends it: the title is restored, the waves move again.
+    ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
+    EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
+    std::vector<uint8_t> c = seen();
+    usleep(300000);
+    std::vector<uint8_t> d = seen();
+    ASSERT_FALSE(c.empty());
+    EXPECT_LT(xvfb::same_share(c, d), 1.0);
+    end_with_esc();
+
+    // The program read space and Esc, and never the x that ended the pause
+    // (which would have switched the sources off).
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{32, 27}));
+}
+
+TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
+    open_window("window_demo", "device = window\nscale = 1\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
+    EXPECT_EQ(wait_title("window_demo - pauza"), "window_demo - pauza");
+    ASSERT_TRUE(xvfb::close_window(display, win));
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs();
+    pid = -1;
+    // The demo writes each code it reads: only the Esc of the closing.
+    EXPECT_EQ(read_file(dir + "/out.txt"), "27\n");
+}
+
+TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {
+    headless_frame("KYMO-GEN", "", 2, start);
+    ASSERT_FALSE(HasFatalFailure());
+    open_window("KYMO-GEN", "device = window\nscale = 1\ntrace = t.txt\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(start);
+    for (const char *name : {"/KYMO-GEN-0001.png", "/KYMO-GEN-0002.png"}) {
+        ASSERT_TRUE(xvfb::send_keys(display, win, "Print"));
+        std::vector<uint8_t> saved;
+        uint8_t saved_pal[16][3];
+        bool read = false;
+        for (int i = 0; i < timeout_ms / 100 && !read; i++, usleep(100000))
+            read = xvfb::read_frame(dir + name, saved, saved_pal);
+        ASSERT_TRUE(read) << name << outputs();
+        EXPECT_TRUE(saved == start) << name;
+        EXPECT_EQ(std::memcmp(saved_pal, pal, sizeof pal), 0) << name;
+    }
+    EXPECT_FALSE(exists(dir + "/KYMO-GEN-0003.png"));
+    end_with_esc();
+    // The start screen's wait for a key got Esc and nothing before it.
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{27}));
+}
+
+TEST_F(Classroom, AltEnterAsksForFullScreenAndBack) {
+    // The demo shows page 0 and switches pages at each key it reads.
+    std::vector<uint8_t> first, second;
+    headless_frame("window_demo", "space", 1, first);
+    headless_frame("window_demo", "space", 2, second);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::watch_wm(display));
+    open_window("window_demo", "device = window\nscale = 1\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+
+    // Without a window manager the window cannot become full screen by
+    // itself: the test answers the request as one would, making the window
+    // as large as the 1280 x 1024 screen. The picture keeps its 4:3 shape,
+    // 1280 x 960, between black bands of 32 rows.
+    ASSERT_TRUE(xvfb::send_keys(display, win, "alt+Return"));
+    EXPECT_EQ(xvfb::next_fullscreen_request(win, timeout_ms), 1);
+    ASSERT_TRUE(xvfb::resize_window(display, win, 1280, 1024));
+    xvfb::Image img;
+    for (int i = 0; i < timeout_ms / 100 && img.h != 1024; i++, usleep(100000))
+        img = shot();
+    ASSERT_EQ(img.h, 1024);
+    expect_page(first);
+    img = shot();
+    ASSERT_EQ(img.w, 1280);
+    for (int y : {0, 31, 992, 1023})
+        EXPECT_EQ(pixel(img, 640, y), (std::vector<int>{0, 0, 0})) << y;
+    // Page (620, 10), entry 0 of the demo (20, 0, 20) widened as v * 4 +
+    // v / 16, at screen row 32 + 10.5 * 960 / 350 = 60.8.
+    EXPECT_EQ(pixel(img, 1240, 60), (std::vector<int>{81, 0, 81}));
+
+    ASSERT_TRUE(xvfb::send_keys(display, win, "KP_Enter"));
+    expect_page(second);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "alt+KP_Enter"));
+    EXPECT_EQ(xvfb::next_fullscreen_request(win, timeout_ms), 0);
+    end_with_esc();
+    // Only the keypad's Enter and Esc reached the program.
+    EXPECT_EQ(read_file(dir + "/out.txt"), "13\n27\n");
+}
+
+TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
+    std::vector<uint8_t> first, second;
+    headless_frame("window_demo", "space", 1, first);
+    headless_frame("window_demo", "space", 2, second);
+    ASSERT_FALSE(HasFatalFailure());
+    open_window("window_demo", "device = window\nscale = 1\nrecord = r.gif\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(first);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    expect_page(second);
+    end_with_esc();
+
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<int> delays;
+    ASSERT_TRUE(decode_gif(dir + "/r.gif", frames, delays));
+    // Before the demo's first picture the screen showed the page that
+    // initgraph cleared, black, maybe long enough for a frame of its own.
+    std::vector<std::vector<uint8_t>> pictures = {std::vector<uint8_t>(640 * 350 * 3, 0),
+                                                  rgb_of(first, pal), rgb_of(second, pal)};
+    size_t j = 0;
+    std::vector<bool> present(3, false);
+    for (size_t k = 0; k < frames.size(); k++) {
+        while (j < pictures.size() && frames[k] != pictures[j])
+            j++;
+        ASSERT_LT(j, pictures.size()) << "GIF frame " << k << " is none of the pictures, in order";
+        EXPECT_TRUE(j > 0 || k == 0) << "a black frame after the first";
+        EXPECT_GE(delays[k], 2) << k;
+        present[j] = true;
+    }
+    EXPECT_TRUE(present[1]);
+    EXPECT_TRUE(present[2]);
+}
+
+TEST_F(Classroom, KymoPhsArrowsChangeThePathDifference) {
+    headless_frame("KYMO-PHS", "", 2, start);
+    ASSERT_FALSE(HasFatalFailure());
+    // At scale 2 each page pixel is 2 x 2.7 screen pixels, so that the
+    // screenshot shows the 8 x 8 text cells without blending.
+    open_window("KYMO-PHS", "device = window\nscale = 2\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(start);
+    // The title "     Razlika hoda valova: 0/8 valne duljine" from x = 150:
+    // the digit is character 26, at x = 358, in colour 11 on the box's 1.
+    const int x = 150 + 26 * 8, y = 24;
+    ASSERT_EQ(cell(start, x, y), glyph('0', 11, 1));
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    // Wave 2 covers the string after about 410 frames, 5.9 s at 70 frames per
+    // second; until then Right does nothing, so on a slow machine it is
+    // pressed again until the title changes.
+    usleep(7500000);
+    EXPECT_EQ(cell(seen(), x, y), cell(start, x, y));
+    bool changed = false;
+    for (int i = 0; i < 10 && !changed; i++) {
+        ASSERT_TRUE(xvfb::send_keys(display, win, "Right"));
+        for (int k = 0; k < 40 && !changed; k++, usleep(100000))
+            changed = cell(seen(), x, y) != cell(start, x, y);
+    }
+    ASSERT_TRUE(changed) << outputs();
+    EXPECT_EQ(cell(seen(), x, y), glyph('1', 11, 1));
+    end_with_esc();
+}
+
+} // namespace
