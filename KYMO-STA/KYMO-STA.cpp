@@ -50,7 +50,7 @@ short prva(signed char) {
     return 0;
 }
 bool zrno(short tocka, signed char col) {
-    return (tocka - 4) % (col == col3 ? 8 : 16) == 0;
+    return col == col3 ? (tocka - 4) % 8 == 0 : (tocka - 4) % 16 == 0;
 }
 signed char bojaZrna(signed char col) {
     return col == col3 ? 15 : (signed char)(col + 8);

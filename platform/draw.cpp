@@ -3,6 +3,7 @@
 #include "graphics.h"
 #include "layer.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -37,17 +38,24 @@ void draw_inside(int x1, int y1, int x2, int y2) {
     int smin = xmajor ? (dy < 0 ? -W : W) : (dx < 0 ? -1 : 1);
     int side = adx > ady ? W : 1; // thickness: the neighbours across
     uint8_t *p = &page[active][y1][x1];
-    int den = 2 * amaj, rem = amaj, step = 2 * amin;
     // Locals, since a store through a byte pointer could change any global.
     uint8_t c = colour;
-    unsigned bits = pattern;
+    // The pattern twice over in 32 bits, turned by one bit each step: its low
+    // bit says whether the step is set.
+    uint32_t ring = pattern | pattern << 16;
+    if (ring == 0xFFFFFFFF && !thick && dy == 0) {
+        std::memset(dx < 0 ? p + dx : p, c, (size_t)adx + 1); // the rest line
+        return;
+    }
+    int den = 2 * amaj, rem = amaj, step = 2 * amin;
     int across = thick ? side : 0; // with thickness 1 the neighbours are the pixel itself
-    for (int k = 0; k <= amaj; k++, p += smaj) {
-        if (bits >> (k & 15) & 1) {
+    for (int n = amaj + 1; n > 0; n--, p += smaj) {
+        if (ring & 1) {
             p[-across] = c;
             p[0] = c;
             p[across] = c;
         }
+        ring = std::rotr(ring, 1);
         rem += step;
         if (rem >= den) {
             rem -= den;
