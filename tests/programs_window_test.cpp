@@ -90,7 +90,9 @@ TEST_P(ProgramWindow, StartsMovesAndEndsWithEsc) {
 }
 
 // Test names: the part of the program's name after "KYMO-".
-std::string short_name(const ::testing::TestParamInfo<const char *> &p) { return p.param + 5; }
+std::string short_name(const ::testing::TestParamInfo<const char *> &p) {
+    return p.param + 5;
+}
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow, ::testing::Values("KYMO-GEN", "KYMO-STA"),
                          short_name);

@@ -14,8 +14,7 @@ TEST(StartUp, FailureIsReportedOnTheConsole) {
         {"KYMO-GEN", "", "",
          "Gre{ka: nema datoteke VGA.DRV u teku}em direktoriju\n"
          "[iknite bilo koji botun za prekid:"},
-        {"KYMO-STA", "device = headless\nscale = big",
-         "\x1b",
+        {"KYMO-STA", "device = headless\nscale = big", "\x1b",
          "Gre{ka: VGA.DRV, redak 2: neispravna vrijednost \"big\" za scale (cijeli broj od 1 do "
          "64)\n[ikni bilo koji botun za prekid:"},
     };
