@@ -23,6 +23,17 @@ void headless(const char *keys, int fps = 0) {
     std::fclose(f);
 }
 
+// Runs KYMO-STA in the current folder and waits for it to end.
+void run_program() {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(KYMO_STA, "KYMO-STA", (char *)nullptr);
+        _exit(127);
+    }
+    int st;
+    waitpid(pid, &st, 0);
+}
+
 void Line(benchmark::State &state) {
     setlinestyle(4, 0x01FF, 3);
     for (auto _ : state)
@@ -66,13 +77,7 @@ BENCHMARK(StandingWaveFrame);
 void PeakMemoryOf10000Frames(benchmark::State &state) {
     for (auto _ : state) {
         headless("space @10001 esc");
-        pid_t pid = fork();
-        if (pid == 0) {
-            execl(KYMO_STA, "KYMO-STA", (char *)nullptr);
-            _exit(127);
-        }
-        int st;
-        waitpid(pid, &st, 0);
+        run_program();
     }
     rusage ru;
     getrusage(RUSAGE_CHILDREN, &ru);
@@ -85,13 +90,7 @@ BENCHMARK(PeakMemoryOf10000Frames)->Iterations(1)->Unit(benchmark::kMillisecond)
 void RecordedRunOf1000Frames(benchmark::State &state) {
     for (auto _ : state) {
         headless("space @1001 esc\nrecord = run.gif", 70);
-        pid_t pid = fork();
-        if (pid == 0) {
-            execl(KYMO_STA, "KYMO-STA", (char *)nullptr);
-            _exit(127);
-        }
-        int st;
-        waitpid(pid, &st, 0);
+        run_program();
     }
 }
 BENCHMARK(RecordedRunOf1000Frames)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -95,19 +95,10 @@ bool decode_gif(const std::string &path, std::vector<std::vector<uint8_t>> &fram
     return ok;
 }
 
-class Classroom : public ::testing::Test {
+class Classroom : public xvfb::Test {
   protected:
-    void SetUp() override {
-        std::string tool = xvfb::missing_tool();
-        if (!tool.empty())
-            GTEST_SKIP() << tool << " is not installed";
-        display = xvfb::start();
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    }
     void TearDown() override {
-        if (pid > 0)
-            xvfb::wait_exit(pid, 0);
-        xvfb::stop();
+        xvfb::Test::TearDown();
         for (const std::string &d : made)
             std::filesystem::remove_all(d);
     }
@@ -171,12 +162,10 @@ class Classroom : public ::testing::Test {
 
     std::string outputs() { return "\nerr.txt:\n" + read_file(dir + "/err.txt"); }
 
-    std::string display, dir;
+    std::string dir;
     std::vector<std::string> made; // the folders to remove at the end
-    pid_t pid = -1;
-    unsigned long win = 0;
-    std::vector<uint8_t> start; // a headless start screen
-    uint8_t pal[16][3] = {};    // the palette of the headless frames
+    std::vector<uint8_t> start;    // a headless start screen
+    uint8_t pal[16][3] = {};       // the palette of the headless frames
 };
 
 TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {

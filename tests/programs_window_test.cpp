@@ -13,21 +13,8 @@ namespace {
 constexpr int timeout_ms = 60000;
 constexpr double min_share = 0.99; // edge pixels of the scaled picture may blend
 
-class ProgramWindow : public ::testing::TestWithParam<const char *> {
+class ProgramWindow : public xvfb::Test, public ::testing::WithParamInterface<const char *> {
   protected:
-    void SetUp() override {
-        std::string tool = xvfb::missing_tool();
-        if (!tool.empty())
-            GTEST_SKIP() << tool << " is not installed";
-        display = xvfb::start();
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    }
-    void TearDown() override {
-        if (pid > 0)
-            xvfb::wait_exit(pid, 0);
-        xvfb::stop();
-    }
-
     // The start screen of the program in the headless device: the getch that
     // finds no key waiting writes the second frame, after DrawText's.
     void start_screen(const std::vector<std::string> &args = {}) {
@@ -60,9 +47,6 @@ class ProgramWindow : public ::testing::TestWithParam<const char *> {
         return xvfb::page_of(img, pal);
     }
 
-    std::string display;
-    pid_t pid = -1;
-    unsigned long win = 0;
     std::vector<uint8_t> start;
     uint8_t pal[16][3] = {};
 };

@@ -55,21 +55,17 @@ std::string outputs(const fs::path &dir) {
     return "\nout.txt:\n" + read_text(dir / "out.txt") + "err.txt:\n" + read_text(dir / "err.txt");
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public xvfb::Test {
   protected:
     void SetUp() override {
-        std::string tool = xvfb::missing_tool();
-        if (!tool.empty())
-            GTEST_SKIP() << tool << " is not installed";
+        xvfb::Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dir = make_temp_dir();
         ASSERT_FALSE(dir.empty());
-        display = xvfb::start();
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     }
     void TearDown() override {
-        if (pid > 0)
-            xvfb::wait_exit(pid, 0);
-        xvfb::stop();
+        xvfb::Test::TearDown();
         if (!dir.empty())
             fs::remove_all(dir);
     }
@@ -104,9 +100,6 @@ class WindowTest : public ::testing::Test {
     }
 
     fs::path dir;
-    std::string display;
-    pid_t pid = -1;
-    unsigned long win = 0;
     uint8_t pal[16][3] = {};
 };
 

@@ -423,4 +423,18 @@ void stop_watch_wm() {
     wm = nullptr;
 }
 
+void Test::SetUp() {
+    std::string tool = missing_tool();
+    if (!tool.empty())
+        GTEST_SKIP() << tool << " is not installed";
+    display = start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+}
+
+void Test::TearDown() {
+    if (pid > 0)
+        wait_exit(pid, 0);
+    stop();
+}
+
 } // namespace xvfb

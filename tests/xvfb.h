@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -93,5 +94,17 @@ bool watch_wm(const std::string &display);
 // remove it, 2 to toggle; -1 when none came within timeout_ms.
 int next_fullscreen_request(unsigned long win, int timeout_ms);
 void stop_watch_wm();
+
+// A test with a private X server of its own: skipped when Xvfb or xdotool
+// is missing. After the test the program it started (pid), if still
+// running, is ended and the server stopped.
+class Test : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string display;
+    pid_t pid = -1;
+    unsigned long win = 0;
+};
 
 } // namespace xvfb
