@@ -9,6 +9,7 @@
 // first stores only the rectangle in which it differs from the frame before.
 #include "layer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -132,7 +133,9 @@ void record_close(long long ns) {
         put(d < 2 ? 2 : d);
     }
     int e = 0;
-    EGifCloseFile(gif, &e);
+    if (EGifCloseFile(gif, &e) != GIF_OK)
+        std::fprintf(stderr, "VGA.DRV record: snimka se ne mo`e zapisati (%s)\n",
+                     GifErrorString(e));
     gif = nullptr;
 }
 

@@ -82,7 +82,14 @@ void write_frame() {
         return;
     char name[32];
     std::snprintf(name, sizeof name, "/%06ld.png", ++frame_number);
-    write_png((settings.frames + name).c_str(), page[visual], palette);
+    std::string path = settings.frames + name;
+    // A frame that cannot be written is said once on the error output; the
+    // program goes on.
+    static bool said;
+    if (!write_png(path.c_str(), page[visual], palette) && !said) {
+        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n", path.c_str());
+        said = true;
+    }
 }
 
 // The screen shows the visual page as it stands: at each page shown and
