@@ -51,6 +51,16 @@
 // was (transparent text). Byte 0xF8 is the degree sign; '~' sits at the top
 // of its cell.
 //
+// DEVICES. The driver file VGA.DRV names the device. The window shows the
+// visual page stretched to 4:3, presented at each setvisualpage and whenever
+// the program waits in getch or delay; the headless device shows nothing and
+// keeps a virtual clock. In both, setvisualpage first waits until 1/fps of a
+// second has passed since the previous setvisualpage, not counting the time
+// spent in delay or waiting in getch (fps 0: no wait). The driver file may
+// also ask for a trace of every call, for the visual page as a PNG file at
+// each setvisualpage and each getch that finds no key waiting, and for an
+// animated GIF of everything the screen shows.
+//
 // ERRORS. initgraph records its result for graphresult: 0 when the graphics
 // mode is open, a negative code otherwise, and grapherrormsg gives a text in
 // the programs' Croatian 7-bit encoding that says what went wrong and where.
