@@ -84,10 +84,7 @@ const char *val(float A, float v, float Ni) {
 const char *citaj(short argc, char **argv) {
     if (argc < 13)
         return premalo;
-    // The pause follows the rule of the other programs: read like atol, then
-    // held within 0 to 127 milliseconds.
-    long pauza = std::strtol(argv[1], nullptr, 10);
-    brzi = (signed char)(pauza < 0 ? 0 : pauza > 127 ? 127 : pauza);
+    brzi = pauza(argv[1]);
     A1 = decimalni(argv[2]);
     v1 = decimalni(argv[3]);
     Ni1 = decimalni(argv[4]);
@@ -115,8 +112,7 @@ const char *citaj(short argc, char **argv) {
         zasto = val(A2, v2, Ni2);
     if (zasto)
         return zasto;
-    Omg1 = (float)((long double)Ni1 * 6.28);
-    Omg2 = (float)((long double)Ni2 * 6.28);
+    kutneBrzine();
     return nullptr;
 }
 

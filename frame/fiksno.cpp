@@ -2,16 +2,10 @@
 // the pause per frame.
 #include "kymo.h"
 
-#include <cstdlib>
-
 namespace kymo {
 
 void InitVar(short argc, char **argv) {
-    // The pause is read like atol. Pauses outside 0 to 127 milliseconds are
-    // clamped to that range, so that a large or negative number never makes
-    // a pause of a minute per frame.
-    long pauza = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
-    brzi = (signed char)(pauza < 0 ? 0 : pauza > 127 ? 127 : pauza);
+    brzi = argc > 1 ? pauza(argv[1]) : 0;
     const Parametri &p = parametri;
     A1 = p.A1;
     v1 = p.v1;
@@ -24,8 +18,7 @@ void InitVar(short argc, char **argv) {
     col3 = p.col3;
     rez = p.rez;
     debljina = p.debljina;
-    Omg1 = (float)((long double)Ni1 * 6.28);
-    Omg2 = (float)((long double)Ni2 * 6.28);
+    kutneBrzine();
 }
 
 } // namespace kymo

@@ -77,6 +77,14 @@ struct Parametri {
 };
 extern const Parametri parametri;
 
+// The pause of a command line, read like atol. Pauses outside 0 to 127
+// milliseconds are clamped to that range, so that a large or negative number
+// never makes a pause of a minute per frame.
+signed char pauza(const char *tekst);
+// Omg1 and Omg2 from Ni1 and Ni2: Ni * 6.28, formed in extended precision
+// and rounded to single.
+void kutneBrzine();
+
 // The five stages.
 void InitVar(short argc, char **argv);
 void InitGraphics();

@@ -1,6 +1,8 @@
 // The program-wide state: zero when the program starts, never allocated.
 #include "kymo.h"
 
+#include <cstdlib>
+
 namespace kymo {
 
 signed char brzi;
@@ -23,5 +25,17 @@ short i, x, j;
 short ymax;
 
 short y1[2][56], y2[2][56], y3[2][56];
+
+signed char pauza(const char *tekst) {
+    long p = std::strtol(tekst, nullptr, 10);
+    return (signed char)(p < 0 ? 0 : p > 127 ? 127 : p);
+}
+
+void kutneBrzine() {
+    // 6.28 rather than 2 pi, so that the remainder of a whole turn moves the
+    // waves.
+    Omg1 = (float)((long double)Ni1 * 6.28);
+    Omg2 = (float)((long double)Ni2 * 6.28);
+}
 
 } // namespace kymo

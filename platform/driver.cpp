@@ -98,13 +98,14 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
     return true;
 }
 
-bool read_driver(const char *path, Settings &s, std::string &err) {
+DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     s = Settings();
     FILE *f = std::fopen(path, "r");
     if (!f) {
-        err = errno == ENOENT ? std::string("nema datoteke ") + path + " u teku}em direktoriju"
-                              : std::string("datoteka ") + path + " se ne mo`e ~itati";
-        return false;
+        bool missing = errno == ENOENT;
+        err = missing ? std::string("nema datoteke ") + path + " u teku}em direktoriju"
+                      : std::string("datoteka ") + path + " se ne mo`e ~itati";
+        return missing ? driver_missing : driver_bad;
     }
     char buf[4096];
     int line = 0;
@@ -153,11 +154,8 @@ bool read_driver(const char *path, Settings &s, std::string &err) {
             else
                 err = bad + " (cijeli broj od 0 do 10000)", ok = false;
         } else if (key == "keys") {
-            std::vector<KeyGroup> g;
             std::string e;
-            if (parse_keys(value, g, e))
-                s.keys = value;
-            else
+            if (!parse_keys(value, s.keys, e))
                 err = where + "keys: " + e, ok = false;
         } else if (key == "trace" || key == "frames" || key == "record") {
             if (value.empty())
@@ -174,7 +172,7 @@ bool read_driver(const char *path, Settings &s, std::string &err) {
         ok = false;
     }
     std::fclose(f);
-    return ok;
+    return ok ? driver_ok : driver_bad;
 }
 
 } // namespace layer

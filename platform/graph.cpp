@@ -45,8 +45,7 @@ uint8_t key_pop() {
     return keybuf[key_tail++ & 255];
 }
 
-// The key script of the headless device.
-std::vector<KeyGroup> groups;
+// How far the key script of the headless device has come.
 size_t next_group;
 long long kbhit_calls, idle_calls;
 
@@ -108,10 +107,10 @@ void finish() {
         record_close(now_ns());
 }
 
-// The groups of the script whose kbhit call has come.
+// The groups of the key script whose kbhit call has come.
 void feed_script(long long call) {
-    while (next_group < groups.size() && groups[next_group].at <= call) {
-        for (char c : groups[next_group].codes)
+    while (next_group < settings.keys.size() && settings.keys[next_group].at <= call) {
+        for (char c : settings.keys[next_group].codes)
             key_push((uint8_t)c);
         next_group++;
     }
@@ -127,8 +126,8 @@ int graph_getch() {
         write_frame();
         long long start = now_ns();
         if (settings.headless) {
-            if (next_group < groups.size())
-                feed_script(groups[next_group].at);
+            if (next_group < settings.keys.size())
+                feed_script(settings.keys[next_group].at);
             if (!keys_waiting())
                 key_push(27);
         } else {
@@ -149,7 +148,7 @@ int graph_kbhit() {
         r = console_kbhit() ? 1 : 0;
     } else if (settings.headless) {
         feed_script(++kbhit_calls);
-        if (!keys_waiting() && next_group == groups.size()) {
+        if (!keys_waiting() && next_group == settings.keys.size()) {
             if (idle_calls == 1000000)
                 key_push(27);
             else
@@ -242,8 +241,8 @@ void initgraph(int *driver, int *mode, const char *path) {
     result = ok;
     message.clear();
     std::string err;
-    if (!read_driver("VGA.DRV", settings, err)) {
-        result = err.rfind("nema datoteke", 0) == 0 ? no_driver_file : bad_driver_file;
+    if (DriverFile d = read_driver("VGA.DRV", settings, err); d != driver_ok) {
+        result = d == driver_missing ? no_driver_file : bad_driver_file;
         message = err;
         return;
     }
@@ -252,7 +251,6 @@ void initgraph(int *driver, int *mode, const char *path) {
         return;
     }
     trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
-    parse_keys(settings.keys, groups, err);
     next_group = 0;
     kbhit_calls = idle_calls = 0;
     key_head = key_tail = 0;

@@ -18,28 +18,29 @@ extern uint8_t page[2][H][W];
 extern uint8_t palette[16][3];
 extern int active, visual;
 
-// The settings of the driver file.
-struct Settings {
-    bool headless = false;
-    int scale = 0; // 0: the largest that fits the screen
-    bool fullscreen = false;
-    int fps = 70;       // 0: unpaced
-    std::string keys;   // the key script, as written
-    std::string trace;  // file for the call trace, "" for none
-    std::string frames; // folder for the frames, "" for none
-    std::string record; // animated GIF file, "" for none
-};
-
-// Reads the driver file at path into s. On error returns false and sets err
-// to a Croatian 7-bit text that names the file and line.
-bool read_driver(const char *path, Settings &s, std::string &err);
-
 // One group of the key script: the codes that enter the keyboard buffer just
 // before kbhit call number at (0: from the start).
 struct KeyGroup {
     long at;
     std::string codes;
 };
+// The settings of the driver file.
+struct Settings {
+    bool headless = false;
+    int scale = 0; // 0: the largest that fits the screen
+    bool fullscreen = false;
+    int fps = 70;               // 0: unpaced
+    std::vector<KeyGroup> keys; // the key script, group by group
+    std::string trace;          // file for the call trace, "" for none
+    std::string frames;         // folder for the frames, "" for none
+    std::string record;         // animated GIF file, "" for none
+};
+
+// Reads the driver file at path into s. On error sets err to a Croatian
+// 7-bit text that names the file and line.
+enum DriverFile { driver_ok, driver_missing, driver_bad };
+DriverFile read_driver(const char *path, Settings &s, std::string &err);
+
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
 
