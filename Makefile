@@ -4,12 +4,17 @@
 #               address and undefined-behaviour sanitizers
 # make bench    the benchmark of a frame and the peak memory of a run
 # make docs     records the README's pictures into docs/
+# make install  installs into PREFIX (default /usr/local), under DESTDIR if set
+# make uninstall  removes what make install installed
+# make deb      the Debian package build/kymo_VERSION_amd64.deb
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan bench docs clean
+.PHONY: all deps build run test test-plain test-asan bench docs install uninstall deb clean
 
 all: build
 
@@ -38,6 +43,16 @@ bench: build
 
 docs: build
 	sh tools/docs.sh
+
+install: build
+	DESTDIR='$(DESTDIR)' cmake --install build --prefix '$(PREFIX)'
+	sed 's|^|$(DESTDIR)|' build/install_manifest.txt >build/installed.txt
+
+uninstall:
+	sh tools/uninstall.sh build/installed.txt
+
+deb: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build
