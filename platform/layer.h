@@ -47,7 +47,7 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err);
 // absolute path (left out when HOME is not an absolute path either); the
 // installed default, found from the folder of the running program the way
 // the build installs it (share/kymo/VGA.DRV beside bin/), left out when the
-// system does not say where the program is.
+// system does not say where the program is (or the build installs none).
 std::vector<std::string> driver_places();
 // The first of those places where there is something under the name (a file,
 // or a name that cannot be looked at, whose reading then fails), or "" when

@@ -14,6 +14,7 @@ bool absolute(const char *p) {
     return p && p[0] == '/';
 }
 
+#ifdef KYMO_INSTALLED_DRIVER
 // The folder of the running program, without symbolic links; "" when the
 // system does not say.
 std::string program_folder() {
@@ -24,6 +25,7 @@ std::string program_folder() {
     std::string exe(buf, (size_t)n);
     return exe.substr(0, exe.rfind('/'));
 }
+#endif
 
 // Something is there under this name: a file, or a name that cannot be
 // looked at (whose error reading it then reports).
@@ -41,8 +43,10 @@ std::vector<std::string> driver_places() {
         places.push_back(std::string(config) + "/kymo/VGA.DRV");
     else if (absolute(home))
         places.push_back(std::string(home) + "/.config/kymo/VGA.DRV");
-    // KYMO_INSTALLED_DRIVER: the installed default as a path from the folder
-    // the programs are installed in, set by the build ("../share/kymo/VGA.DRV").
+#ifdef KYMO_INSTALLED_DRIVER
+    // The installed default as a path from the folder the programs are
+    // installed in, set by the build that installs them
+    // ("../share/kymo/VGA.DRV"); a build that installs nothing has none.
     std::string dir = program_folder(), rel = KYMO_INSTALLED_DRIVER;
     if (!dir.empty()) {
         // The program's path has no links, so each ".." takes off a name.
@@ -52,6 +56,7 @@ std::vector<std::string> driver_places() {
         }
         places.push_back(dir + "/" + rel);
     }
+#endif
     return places;
 }
 
