@@ -307,24 +307,21 @@ TEST_F(Installed, TheMenuEntriesMetainfoAndManualPagePassTheirCheckers) {
 // categories, the terminal for UPUTE, and the instructions' example line for
 // the two programs that need one.
 TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
-    std::string apps = install() + "/usr/local/share/applications/", ex;
-    for (const char *a : example)
-        ex += std::string(" ") + a;
+    std::string apps = install() + "/usr/local/share/applications/";
     struct {
         const char *file, *exec, *terminal;
     } cases[] = {
         {"kymo-gen", "Exec=KYMO-GEN\n", "false"},
         {"kymo-sta", "Exec=KYMO-STA\n", "false"},
         {"kymo-phs", "Exec=KYMO-PHS\n", "false"},
-        {"kymo-cor", nullptr, "false"},
-        {"kymo-ctr", nullptr, "false"},
+        {"kymo-cor", "Exec=KYMO-COR 10 50 2.5 45 50 1.97 51 4 1 15 50 3\n", "false"},
+        {"kymo-ctr", "Exec=KYMO-CTR 10 50 2.5 45 50 1.97 51 4 1 15 50 3\n", "false"},
+        // The terminal stays open after the second page until Enter.
         {"kymo-upute", "Exec=sh -c \"UPUTE; read odgovor\"\n", "true"},
     };
     for (auto &c : cases) {
         std::string text = read_file(apps + c.file + ".desktop");
-        std::string exec =
-            c.exec ? c.exec
-                   : "Exec=" + std::string(c.file[6] == 'o' ? "KYMO-COR" : "KYMO-CTR") + ex + "\n";
+        std::string exec = c.exec;
         EXPECT_NE(text.find(exec), std::string::npos) << c.file;
         EXPECT_NE(text.find("\nTerminal=" + std::string(c.terminal) + "\n"), std::string::npos)
             << c.file;
