@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int timeout_ms = 60000;
+// The test's own demo program, built beside the tests.
+const char *demo = WINDOW_DEMO;
 // Where two rows of different colours meet the window may blend them; at
 // least 99 % of the page's pixels must match exactly.
 constexpr double min_share = 0.99;
@@ -114,15 +116,16 @@ class Classroom : public xvfb::Test {
         ASSERT_TRUE(xvfb::read_frame(h.dir + name, page, pal));
     }
 
-    // Runs a program of the suite in a window with the driver file given and
-    // finds its window, titled with the program's name.
+    // Runs a program in a window with the driver file given and finds its
+    // window, titled with the program's name.
     void open_window(const std::string &program, const std::string &driver) {
         dir = temp_dir();
         made.push_back(dir);
         write_file(dir + "/VGA.DRV", driver);
         pid = xvfb::run(program_path(program), dir, display);
         ASSERT_GT(pid, 0);
-        win = xvfb::find_window(display, program, timeout_ms);
+        std::string name = std::filesystem::path(program).filename();
+        win = xvfb::find_window(display, name, timeout_ms);
         ASSERT_NE(win, 0ul) << "no window" << outputs();
     }
 
@@ -205,7 +208,7 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
 }
 
 TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
-    open_window("window_demo", "device = window\nscale = 1\n");
+    open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
     EXPECT_EQ(wait_title("window_demo - pauza"), "window_demo - pauza");
@@ -243,11 +246,11 @@ TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {
 TEST_F(Classroom, AltEnterAsksForFullScreenAndBack) {
     // The demo shows page 0 and switches pages at each key it reads.
     std::vector<uint8_t> first, second;
-    headless_frame("window_demo", "space", 1, first);
-    headless_frame("window_demo", "space", 2, second);
+    headless_frame(demo, "space", 1, first);
+    headless_frame(demo, "space", 2, second);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(xvfb::watch_wm(display));
-    open_window("window_demo", "device = window\nscale = 1\n");
+    open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(first);
 
@@ -282,10 +285,10 @@ TEST_F(Classroom, AltEnterAsksForFullScreenAndBack) {
 
 TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
     std::vector<uint8_t> first, second;
-    headless_frame("window_demo", "space", 1, first);
-    headless_frame("window_demo", "space", 2, second);
+    headless_frame(demo, "space", 1, first);
+    headless_frame(demo, "space", 2, second);
     ASSERT_FALSE(HasFatalFailure());
-    open_window("window_demo", "device = window\nscale = 1\nrecord = r.gif\n");
+    open_window(demo, "device = window\nscale = 1\nrecord = r.gif\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(first);
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));

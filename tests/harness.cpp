@@ -33,6 +33,8 @@ std::string read_file(const std::string &path) {
 }
 
 std::string program_path(const std::string &name) {
+    if (name.find('/') != std::string::npos)
+        return name;
     return std::string(KYMO_BIN) + "/" + name;
 }
 

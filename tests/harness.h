@@ -25,10 +25,9 @@ std::string temp_dir();
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
 
-// Runs bin/NAME (NAME a program of the suite, found beside the test's own
-// build) with args in a fresh folder. When driver is not empty it is written
-// as VGA.DRV, with a trace line added, so that the trace comes back in the
-// result. stdin_text is the program's standard input. A run that takes more
+// Runs the program program_path(name) with args in a fresh folder. When
+// driver is not empty it is written as VGA.DRV, with a trace line added, so
+// that the trace comes back in the result. stdin_text is the program's standard input. A run that takes more
 // than timeout seconds is killed.
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
@@ -40,7 +39,9 @@ std::vector<Call> parse_trace(const std::string &text);
 // Reads an indexed PNG written by the frames setting: 640 x 350 indices.
 bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h);
 
-// The path of a program of the suite in the build.
+// The path of a program: NAME, a program of the suite, in the build's
+// folder of the programs; a name with a slash is a path already (a program
+// that a test builds for itself).
 std::string program_path(const std::string &name);
 
 // A polyline as the string renderer draws it: a moveto and its linetos, in
