@@ -27,8 +27,8 @@ std::string read_file(const std::string &path);
 
 // Runs the program program_path(name) with args in a fresh folder. When
 // driver is not empty it is written as VGA.DRV, with a trace line added, so
-// that the trace comes back in the result. stdin_text is the program's standard input. A run that takes more
-// than timeout seconds is killed.
+// that the trace comes back in the result. stdin_text is the program's
+// standard input. A run that takes more than timeout seconds is killed.
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
                     int timeout = 120);
