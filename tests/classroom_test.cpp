@@ -99,17 +99,10 @@ bool decode_gif(const std::string &path, std::vector<std::vector<uint8_t>> &fram
 
 class Classroom : public xvfb::Test {
   protected:
-    void TearDown() override {
-        xvfb::Test::TearDown();
-        for (const std::string &d : made)
-            std::filesystem::remove_all(d);
-    }
-
     // The headless frame n of a program run with the key script keys.
     void headless_frame(const std::string &program, const std::string &keys, int n,
                         std::vector<uint8_t> &page) {
         Outcome h = run_program(program, {}, "device = headless\nkeys = " + keys + "\nframes = f");
-        made.push_back(h.dir);
         ASSERT_EQ(h.status, 0);
         char name[32];
         std::snprintf(name, sizeof name, "/f/%06d.png", n);
@@ -120,7 +113,6 @@ class Classroom : public xvfb::Test {
     // window, titled with the program's name.
     void open_window(const std::string &program, const std::string &driver) {
         dir = temp_dir();
-        made.push_back(dir);
         write_file(dir + "/VGA.DRV", driver);
         pid = xvfb::run(program_path(program), dir, display);
         ASSERT_GT(pid, 0);
@@ -166,7 +158,6 @@ class Classroom : public xvfb::Test {
     std::string outputs() { return "\nerr.txt:\n" + read_file(dir + "/err.txt"); }
 
     std::string dir;
-    std::vector<std::string> made; // the folders to remove at the end
     std::vector<uint8_t> start;    // a headless start screen
     uint8_t pal[16][3] = {};       // the palette of the headless frames
 };

@@ -1,6 +1,9 @@
 // Test harness: runs a program of the suite in a fresh folder with a driver
-// file of the test's choosing, and reads back its call trace and frames.
+// file of the test's choosing, and reads back its call trace and frames. The
+// folders are the test's scratch folders (scratch.h).
 #pragma once
+
+#include "scratch.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +23,6 @@ struct Outcome {
     std::string dir;         // the folder it ran in
 };
 
-// A fresh empty folder under the system's temporary folder.
-std::string temp_dir();
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
 
