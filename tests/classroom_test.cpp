@@ -158,8 +158,8 @@ class Classroom : public xvfb::Test {
     std::string outputs() { return "\nerr.txt:\n" + read_file(dir + "/err.txt"); }
 
     std::string dir;
-    std::vector<uint8_t> start;    // a headless start screen
-    uint8_t pal[16][3] = {};       // the palette of the headless frames
+    std::vector<uint8_t> start; // a headless start screen
+    uint8_t pal[16][3] = {};    // the palette of the headless frames
 };
 
 TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
