@@ -253,7 +253,8 @@ TEST_F(Classroom, AltEnterCoversTheScreenAndGivesTheOldSizeBack) {
     headless_frame(demo, "space", 2, second);
     ASSERT_FALSE(HasFatalFailure());
     // Full screen is the window manager's to give.
-    ASSERT_TRUE(xvfb::start_wm(display, OPENBOX_CONFIG, timeout_ms)) << "openbox did not start";
+    ASSERT_TRUE(xvfb::start_wm(display, OPENBOX_CONFIG, temp_dir(), timeout_ms))
+        << "openbox did not start";
     open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(first);

@@ -387,7 +387,8 @@ std::string window_name(const std::string &display, unsigned long win) {
     return name;
 }
 
-bool start_wm(const std::string &display, const std::string &config, int timeout_ms) {
+bool start_wm(const std::string &display, const std::string &config, const std::string &dir,
+              int timeout_ms) {
     if (!on_path("openbox") || manager > 0)
         return false;
     pid_t pid = fork();
@@ -395,6 +396,11 @@ bool start_wm(const std::string &display, const std::string &config, int timeout
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         redirect("", "");
         setenv("DISPLAY", display.c_str(), 1);
+        // Nothing of the user's is read or written.
+        setenv("HOME", dir.c_str(), 1);
+        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
         execlp("openbox", "openbox", "--config-file", config.c_str(), "--sm-disable",
                (char *)nullptr);
         _exit(127);

@@ -87,11 +87,13 @@ bool close_window(const std::string &display, unsigned long win);
 std::string window_name(const std::string &display, unsigned long win);
 
 // Xvfb runs no window manager by itself. start_wm starts openbox on the
-// server of start, with the configuration file config, and returns once it
-// manages the screen (it owns the WM_S0 selection); false when openbox is
-// not on PATH or did not take the screen within timeout_ms. Its output goes
-// to /dev/null. stop ends it before the server.
-bool start_wm(const std::string &display, const std::string &config, int timeout_ms = 30000);
+// server of start, with the configuration file config and dir as its home
+// for the files it keeps (its log), and returns once it manages the screen
+// (it owns the WM_S0 selection); false when openbox is not on PATH or did not
+// take the screen within timeout_ms. Its output goes to /dev/null. stop ends
+// it before the server.
+bool start_wm(const std::string &display, const std::string &config, const std::string &dir,
+              int timeout_ms = 30000);
 
 // The place of win on the screen: the position of its top left corner
 // inside its borders, and its size. False when there is no such window.
