@@ -1,5 +1,6 @@
-// The scratch folders of scratch.h: a list of the folders made since the last
-// test ended, and a GoogleTest listener that settles them at each test's end.
+// The scratch folders of scratch.h: the folders made in the test that runs
+// and those made outside any test, and a GoogleTest listener that settles the
+// first at each test's end and the others at the program's end.
 #include "scratch.h"
 
 #include <cstdio>
