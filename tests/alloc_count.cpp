@@ -3,6 +3,7 @@
 // count is taken in malloc and its kin themselves, which every allocation
 // reaches (operator new, the C library's own), however the program was
 // compiled and linked.
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,6 @@ void *memalign(size_t align, size_t n) {
 int posix_memalign(void **p, size_t align, size_t n) {
     allocations++;
     *p = __libc_memalign(align, n);
-    return *p ? 0 : 12; // ENOMEM
+    return *p ? 0 : ENOMEM;
 }
 }
