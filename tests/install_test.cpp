@@ -126,8 +126,8 @@ std::pair<int, int> png_size(const std::string &path) {
     return {be(16), be(20)};
 }
 
-// A scratch folder for each test: removed when the test passes, kept and
-// named when it fails.
+// A scratch folder for each test (scratch.h: removed when the test passes,
+// kept and named when it fails).
 class Installed : public ::testing::Test {
   protected:
     std::string dir, io;
@@ -135,12 +135,6 @@ class Installed : public ::testing::Test {
         dir = temp_dir();
         io = dir + "/io";
         fs::create_directory(io);
-    }
-    void TearDown() override {
-        if (HasFailure())
-            std::printf("scratch folder kept: %s\n", dir.c_str());
-        else
-            fs::remove_all(dir);
     }
     // make install DESTDIR=dir/root, as the Makefile does it.
     std::string install() {

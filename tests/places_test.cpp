@@ -68,11 +68,6 @@ TEST(DriverPlaces, TheFirstThatExistsIsRead) {
     std::filesystem::create_directory("VGA.DRV");
     EXPECT_EQ(layer::find_driver(none), "VGA.DRV");
     ASSERT_EQ(chdir("/"), 0);
-    bool passed = !::testing::Test::HasFailure();
-    if (passed)
-        std::filesystem::remove_all(dir);
-    else
-        std::printf("scratch folder kept: %s\n", dir.c_str());
 }
 
 } // namespace
