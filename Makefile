@@ -12,6 +12,9 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
+# The recipes get them from the environment, so that no quoting of theirs
+# gets in the way of a path.
+export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: all deps build run test test-plain test-asan bench docs install uninstall deb clean
@@ -45,8 +48,7 @@ docs: build
 	sh tools/docs.sh
 
 install: build
-	DESTDIR='$(DESTDIR)' cmake --install build --prefix '$(PREFIX)'
-	sed 's|^|$(DESTDIR)|' build/install_manifest.txt >build/installed.txt
+	sh tools/install.sh build build/installed.txt
 
 uninstall:
 	sh tools/uninstall.sh build/installed.txt

@@ -136,11 +136,12 @@ class Installed : public ::testing::Test {
         io = dir + "/io";
         fs::create_directory(io);
     }
-    // make install DESTDIR=dir/root, as the Makefile does it.
+    // make install DESTDIR=dir/root, by the script the Makefile runs, with
+    // its record of the installed files in dir/installed.txt.
     std::string install() {
-        std::string root = dir + "/root";
-        Ran r = run({"cmake", "--install", KYMO_BUILD, "--prefix", "/usr/local"}, dir, io,
-                    {{"DESTDIR", root.c_str()}});
+        std::string root = dir + "/a 'stage'"; // blank and quote: no quoting in the way
+        Ran r = run({"sh", KYMO_SOURCE "/tools/install.sh", KYMO_BUILD, dir + "/installed.txt"},
+                    dir, io, {{"DESTDIR", root.c_str()}, {"PREFIX", nullptr}});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return root;
     }
@@ -168,12 +169,15 @@ TEST_F(Installed, MakeInstallPutsTheListedFilesAndNothingElse) {
 
 TEST_F(Installed, UninstallRemovesWhatWasInstalled) {
     std::string root = install();
-    // The record make install keeps: the manifest's paths under DESTDIR, one
-    // a line, and as in the manifest no line break after the last.
-    std::string list;
-    for (const std::string &f : files_under(root))
-        list += (list.empty() ? "" : "\n") + root + "/" + f;
-    write_file(dir + "/installed.txt", list);
+    // The record names each installed file below DESTDIR, once.
+    std::set<std::string> recorded;
+    std::istringstream lines(read_file(dir + "/installed.txt"));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(recorded.insert(line).second) << line;
+    std::set<std::string> want;
+    for (const std::string &f : expected_files("usr/local"))
+        want.insert(root + "/" + f);
+    EXPECT_SAME_FILES(recorded, want);
     fs::create_directories(root + "/usr/local/share/kymo-other");
     Ran r = run({"sh", KYMO_SOURCE "/tools/uninstall.sh", dir + "/installed.txt"}, dir, io);
     EXPECT_EQ(r.status, 0) << r.err;
