@@ -340,9 +340,11 @@ TEST_F(Installed, TheDebianPackage) {
     std::string deb = dir + "/pkg/kymo_" KYMO_VERSION "_" + arch + ".deb";
     ASSERT_TRUE(fs::exists(deb)) << c.out;
 
-    Ran l = run({"lintian", deb}, dir, io);
+    // No error and no warning (the remarks it makes at level I are advice).
+    Ran l = run({"lintian", "--fail-on", "error,warning", deb}, dir, io);
     EXPECT_EQ(l.status, 0) << l.out << l.err;
     EXPECT_EQ(("\n" + l.out).find("\nE: "), std::string::npos) << l.out;
+    EXPECT_EQ(("\n" + l.out).find("\nW: "), std::string::npos) << l.out;
 
     // The contents: exactly the installed files, under /usr.
     Ran contents = run({"dpkg-deb", "--contents", deb}, dir, io);
