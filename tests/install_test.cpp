@@ -341,7 +341,9 @@ TEST_F(Installed, TheDebianPackage) {
     ASSERT_TRUE(fs::exists(deb)) << c.out;
 
     // No error and no warning (the remarks it makes at level I are advice).
-    Ran l = run({"lintian", "--fail-on", "error,warning", deb}, dir, io);
+    // Lintian leaves a file of its own in TMPDIR, here the scratch folder.
+    std::string tmp = folder("tmp");
+    Ran l = run({"lintian", "--fail-on", "error,warning", deb}, dir, io, {{"TMPDIR", tmp.c_str()}});
     EXPECT_EQ(l.status, 0) << l.out << l.err;
     EXPECT_EQ(("\n" + l.out).find("\nE: "), std::string::npos) << l.out;
     EXPECT_EQ(("\n" + l.out).find("\nW: "), std::string::npos) << l.out;
