@@ -196,6 +196,27 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
     }
 }
 
+TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
+    // A full device takes nothing: status 1 and one short line on the error
+    // output.
+    char err_path[] = "/tmp/upute_err_XXXXXX";
+    int err = mkstemp(err_path);
+    ASSERT_GE(err, 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        exec_upute("C");
+    }
+    int status = wait_end(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(contents(err_path), "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n");
+    close(err);
+    unlink(err_path);
+}
+
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
     char out_path[] = "/tmp/upute_out_XXXXXX";
     int out = mkstemp(out_path);
