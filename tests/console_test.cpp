@@ -130,8 +130,41 @@ TEST(Console, TerminalKeysGiveTheirPcCodes) {
     close(master);
 }
 
+// Every signal whose default action ends a program, sent while a key is
+// read from the terminal.
+const int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,  SIGUSR2,
+                              SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU, SIGXFSZ,  SIGPROF,
+                              SIGPOLL, SIGPWR,  SIGSYS,    SIGABRT, SIGSTKFLT};
+
+// In a child: default signal actions and no core file, as a program starts,
+// with the terminal slave as standard input, in a process group of its own
+// (so that Ctrl+Z may stop it).
+void as_a_program(int slave, int master) {
+    for (int s = 1; s < NSIG; s++)
+        signal(s, SIG_DFL);
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    setpgid(0, 0);
+    dup2(slave, STDIN_FILENO);
+    close(master);
+}
+
+// The wait status of pid; killed, and a failure, if it outlives the guard.
+int wait_status(pid_t pid, int options = 0) {
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG | options)) == 0; i++)
+        usleep(10000);
+    if (ended == 0) { // still running: the guard ends it
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "not ended by the signal";
+    }
+    return status;
+}
+
 TEST(Console, SignalDuringAReadRestoresTheTerminal) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int sig : ending_signals) {
         SCOPED_TRACE(strsignal(sig));
         int master, slave;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -140,33 +173,50 @@ TEST(Console, SignalDuringAReadRestoresTheTerminal) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // A program as it starts: default signal actions, and no core file.
-            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-                signal(s, SIG_DFL);
-            rlimit no_core{0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-            dup2(slave, STDIN_FILENO);
-            close(master);
+            as_a_program(slave, master);
             console_getch();
             _exit(0);
         }
         EXPECT_TRUE(wait_raw(master));
         kill(pid, sig);
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; i++)
-            usleep(10000);
-        if (ended == 0) { // still running: the guard ends it
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "not ended by the signal";
-        }
+        int status = wait_status(pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         tcgetattr(slave, &after);
         EXPECT_TRUE(same_settings(before, after));
         close(slave);
         close(master);
     }
+}
+
+TEST(Console, CtrlZRestoresTheTerminalUntilTheProgramGoesOn) {
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before, stopped, after;
+    tcgetattr(slave, &before);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        as_a_program(slave, master);
+        _exit(console_getch());
+    }
+    EXPECT_TRUE(wait_raw(master));
+    kill(pid, SIGTSTP);
+    int status = wait_status(pid, WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    tcgetattr(slave, &stopped);
+    EXPECT_TRUE(same_settings(before, stopped)) << "raw while stopped";
+
+    // Going on, it reads the key in raw mode again, and puts the terminal
+    // back after it.
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(wait_raw(master));
+    EXPECT_EQ(write(master, "k", 1), 1);
+    status = wait_status(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 'k') << "status " << status;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(same_settings(before, after));
+    close(slave);
+    close(master);
 }
 
 } // namespace
