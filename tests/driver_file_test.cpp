@@ -22,8 +22,7 @@ std::string comments(size_t n) {
     return text;
 }
 
-// Each case in a fresh folder, removed when the test passes and kept, with
-// its path printed, when it fails.
+// Each test in a fresh folder.
 class DriverFile : public ::testing::Test {
   protected:
     std::string dir, home;
@@ -36,10 +35,6 @@ class DriverFile : public ::testing::Test {
     void TearDown() override {
         if (chdir(home.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << home;
-        if (HasFailure())
-            std::printf("scratch folder kept: %s\n", dir.c_str());
-        else
-            std::filesystem::remove_all(dir);
     }
     // No driver file and no output left from the case before.
     void fresh() {

@@ -1,21 +1,9 @@
 #include "ending.h"
 #include "harness.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <gif_lib.h>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
-
-Scratch::Scratch() : dir(temp_dir()) {}
-
-Scratch::~Scratch() {
-    if (::testing::Test::HasFailure())
-        std::printf("scratch folder kept: %s\n", dir.c_str());
-    else
-        std::filesystem::remove_all(dir);
-}
 
 bool whole_gif(const std::string &path, int &pictures) {
     int err = 0;

@@ -1,17 +1,9 @@
 // ending.h - what a run leaves behind, checked whole: a GIF that giflib reads
-// to its trailer, a trace of whole lines; and a scratch folder that is
-// removed when the test passes and kept, its path printed, when it fails.
+// to its trailer, a trace of whole lines.
 #pragma once
 
 #include <string>
 #include <vector>
-
-// A fresh folder under the system's temporary folder, for one test case.
-struct Scratch {
-    std::string dir;
-    Scratch();
-    ~Scratch();
-};
 
 // Whether the GIF file at path is whole: giflib reads every picture and the
 // file ends in the trailer byte. pictures: how many it holds.

@@ -80,24 +80,24 @@ TEST(Ending, ASignalToEndFinishesTheRecordingAndTheTrace) {
     // once its files are well under way, in the middle of writing them.
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
-        Scratch s;
-        write_file(s.dir + "/VGA.DRV", "device = headless\nfps = 70\nkeys = space @100000000 esc\n"
-                                       "record = rec.gif\ntrace = trace.txt\n");
-        pid_t pid = start("KYMO-STA", s.dir);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", "device = headless\nfps = 70\nkeys = space @100000000 esc\n"
+                                     "record = rec.gif\ntrace = trace.txt\n");
+        pid_t pid = start("KYMO-STA", dir);
         for (auto end = Clock::now() + guard;
-             Clock::now() < end && file_size(s.dir + "/trace.txt") < 1000000;)
+             Clock::now() < end && file_size(dir + "/trace.txt") < 1000000;)
             std::this_thread::sleep_for(10ms);
         kill(pid, sig);
         int status = wait_end(pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         int pictures = 0;
-        EXPECT_TRUE(whole_gif(s.dir + "/rec.gif", pictures));
+        EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
         EXPECT_GT(pictures, 1);
-        std::string trace = read_file(s.dir + "/trace.txt");
+        std::string trace = read_file(dir + "/trace.txt");
         EXPECT_GT(trace.size(), 1000000u);
         std::vector<std::string> bad = broken_lines(trace);
         EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
-        EXPECT_EQ(read_file(s.dir + "/err.txt"), "");
+        EXPECT_EQ(read_file(dir + "/err.txt"), "");
     }
 }
 
@@ -106,22 +106,22 @@ TEST(Ending, ASignalEndsTheWaitForAKeyAfterAFailedStart) {
     // standard input that stays open, and the signal ends that wait.
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
-        Scratch s;
-        write_file(s.dir + "/VGA.DRV", "device = headless\ntrace = trace.txt\nscale = 0\n");
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", "device = headless\ntrace = trace.txt\nscale = 0\n");
         int in[2];
         ASSERT_EQ(pipe(in), 0);
-        pid_t pid = start("KYMO-STA", s.dir, {}, &in[0]);
+        pid_t pid = start("KYMO-STA", dir, {}, &in[0]);
         close(in[0]);
         const std::string prompt = "[ikni bilo koji botun za prekid:";
         for (auto end = Clock::now() + guard;
-             Clock::now() < end && read_file(s.dir + "/out.txt").find(prompt) == std::string::npos;)
+             Clock::now() < end && read_file(dir + "/out.txt").find(prompt) == std::string::npos;)
             std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(100ms); // into the wait
         kill(pid, sig);
         int status = wait_end(pid);
         close(in[1]);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
-        EXPECT_EQ(read_file(s.dir + "/trace.txt"), "");
+        EXPECT_EQ(read_file(dir + "/trace.txt"), "");
     }
 }
 
@@ -143,12 +143,12 @@ TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Scratch s;
-        write_file(s.dir + "/VGA.DRV", c.driver);
-        std::filesystem::create_directories(s.dir + "/f/000001.png");
-        int status = wait_end(start("KYMO-STA", s.dir, {c.closed}));
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", c.driver);
+        std::filesystem::create_directories(dir + "/f/000001.png");
+        int status = wait_end(start("KYMO-STA", dir, {c.closed}));
         EXPECT_TRUE(WIFEXITED(status)) << status;
-        std::string trace = read_file(s.dir + "/trace.txt");
+        std::string trace = read_file(dir + "/trace.txt");
         if (!c.trace.empty()) {
             EXPECT_EQ(trace, c.trace);
         }
@@ -165,12 +165,12 @@ TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
     };
     for (const char *keys : cases) {
         SCOPED_TRACE(keys);
-        Scratch s;
-        write_file(s.dir + "/VGA.DRV",
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV",
                    std::string("device = headless\ntrace = /dev/full\nkeys = ") + keys + "\n");
-        int status = wait_end(start("KYMO-STA", s.dir));
+        int status = wait_end(start("KYMO-STA", dir));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(read_file(s.dir + "/err.txt"),
+        EXPECT_EQ(read_file(dir + "/err.txt"),
                   "VGA.DRV trace: trag /dev/full se ne mo`e zapisati\n");
     }
 }
@@ -198,9 +198,5 @@ TEST(Ending, ArgumentsBeyondA16BitCountAreIgnored) {
         ASSERT_GE(frames.size(), 19u);
         for (size_t k = 1; k < 19; k++)
             EXPECT_EQ(frames[k].pause, c.pause) << k;
-        if (!HasFailure())
-            std::filesystem::remove_all(r.dir);
-        else
-            std::printf("scratch folder kept: %s\n", r.dir.c_str());
     }
 }

@@ -78,8 +78,8 @@ TEST_F(EndingWindow, ASignalToEndFinishesTheRecordingAndTheTrace) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(strsignal(c.sig));
-        Scratch s;
-        open_window("KYMO-STA", s.dir,
+        std::string dir = temp_dir();
+        open_window("KYMO-STA", dir,
                     "device = window\nscale = 1\nrecord = rec.gif\ntrace = trace.txt\n");
         ASSERT_FALSE(HasFatalFailure());
         if (*c.keys) {
@@ -91,9 +91,9 @@ TEST_F(EndingWindow, ASignalToEndFinishesTheRecordingAndTheTrace) {
         int status = wait_status();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
         int pictures = 0;
-        EXPECT_TRUE(whole_gif(s.dir + "/rec.gif", pictures));
+        EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
         EXPECT_GE(pictures, 1);
-        std::string trace = read_file(s.dir + "/trace.txt");
+        std::string trace = read_file(dir + "/trace.txt");
         EXPECT_EQ(trace.rfind("initgraph 9 1 \"\"\n", 0), 0u);
         std::vector<std::string> bad = broken_lines(trace);
         EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
@@ -106,8 +106,8 @@ TEST_F(EndingWindow, APrintScreenThatCannotBeWrittenIsSaid) {
     // The program's current folder is removed under it, so that no picture
     // can be made there; its error output is read through a descriptor of
     // the file taken before.
-    Scratch s;
-    std::string run = s.dir + "/run";
+    std::string dir = temp_dir();
+    std::string run = dir + "/run";
     std::filesystem::create_directory(run);
     open_window("KYMO-GEN", run, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());

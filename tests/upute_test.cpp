@@ -200,8 +200,8 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
 TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
     // A full device takes nothing: status 1 and one short line on the error
     // output.
-    char err_path[] = "/tmp/upute_err_XXXXXX";
-    int err = mkstemp(err_path);
+    std::string err_path = temp_dir() + "/err.txt";
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(err, 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -215,7 +215,6 @@ TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
     EXPECT_EQ(contents(err_path), "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n");
     close(err);
-    unlink(err_path);
 }
 
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
