@@ -5,9 +5,9 @@
 // The terminal is switched to raw mode (no echo, no line editing) only for
 // the time of one read and put back at once, and also when a signal ends the
 // program in the middle of a read, and while Ctrl+Z stops it there. The
-// signals that end the program are handled here (console.h). A key that sends an escape sequence
-// gives 0 and then its PC scan code; an Esc that nothing follows within a short time is the Esc
-// key.
+// signals that end the program are handled here (console.h). A key that
+// sends an escape sequence gives 0 and then its PC scan code; an Esc that
+// nothing follows within a short time is the Esc key.
 #include "console.h"
 
 #include <cerrno>

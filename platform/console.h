@@ -6,13 +6,14 @@
 // on, every signal whose default action ends the program, and SIGTSTP, is
 // caught (one that the program ignores or handles itself is left alone):
 //   - SIGTERM, SIGINT and SIGHUP only set ending_signal. Every call of the
-//     layer (through trace) and every wait of getch and delay looks at it
-//     with check_signal and ends the program there: the hooks' finish ends
-//     the recording and writes out the trace as closegraph does, the
-//     terminal gets its settings back, and the signal is raised again with
-//     its default action, so that the program ends with the signal's usual
-//     status. The same signal again before that ends the program at once. A
-//     signal still pending when the program exits ends it the same way.
+//     layer (through trace; the getters, which are not traced, themselves)
+//     and every wait of getch and delay looks at it with check_signal and
+//     ends the program there: finish_outputs ends the recording and writes
+//     out the trace as closegraph does, the terminal gets its settings back,
+//     and the signal is raised again with its default action, so that the
+//     program ends with the signal's usual status. A second of these signals
+//     before that ends the program at once. A signal still pending when the
+//     program exits ends it the same way.
 //   - Every other one (SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGSEGV, ...)
 //     gives the terminal its settings back and ends the program at once.
 //   - SIGTSTP (Ctrl+Z) gives the terminal its settings back while the

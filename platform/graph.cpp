@@ -300,10 +300,12 @@ void initgraph(int *driver, int *mode, const char *path) {
 }
 
 int graphresult() {
+    check_signal();
     return result;
 }
 
 const char *grapherrormsg(int code) {
+    check_signal();
     if (code == result && !message.empty())
         return message.c_str();
     switch (code) {
@@ -336,6 +338,7 @@ void setrgbpalette(int entry, int red, int green, int blue) {
 }
 
 int getmaxy() {
+    check_signal();
     return H - 1;
 }
 

@@ -132,9 +132,9 @@ TEST(Console, TerminalKeysGiveTheirPcCodes) {
 
 // Every signal whose default action ends a program, sent while a key is
 // read from the terminal.
-const int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,  SIGUSR2,
-                              SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU, SIGXFSZ,  SIGPROF,
-                              SIGPOLL, SIGPWR,  SIGSYS,    SIGABRT, SIGSTKFLT};
+const int ending_signals[] = {SIGINT,  SIGTERM,   SIGHUP,    SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM,
+                              SIGPIPE, SIGVTALRM, SIGXCPU,   SIGXFSZ, SIGPROF,  SIGPOLL, SIGPWR,
+                              SIGSYS,  SIGABRT,   SIGSTKFLT, SIGTRAP, SIGRTMIN, SIGRTMAX};
 
 // In a child: default signal actions and no core file, as a program starts,
 // with the terminal slave as standard input, in a process group of its own
@@ -186,6 +186,58 @@ TEST(Console, SignalDuringAReadRestoresTheTerminal) {
         close(slave);
         close(master);
     }
+}
+
+// The pipe on which the child's finish_outputs says that it ran.
+int finished_fd = -1;
+void say_finished() {
+    (void)!write(finished_fd, "f", 1);
+}
+
+TEST(Console, SignalToEndInAWaitFinishesTheOutputsFirst) {
+    // A delay of a minute, and a key from an input that stays open without
+    // a byte: the signal ends either wait, once the outputs are finished.
+    struct Case {
+        const char *wait;
+        void (*run)();
+    } cases[] = {
+        {"delay", [] { layer::console_delay(65535); }},
+        {"getch", [] { console_getch(); }},
+    };
+    for (const Case &c : cases)
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.wait) + ", " + strsignal(sig));
+            int ready[2], finished[2], in[2];
+            ASSERT_EQ(pipe(ready), 0);
+            ASSERT_EQ(pipe(finished), 0);
+            ASSERT_EQ(pipe(in), 0);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int s = 1; s < NSIG; s++)
+                    signal(s, SIG_DFL);
+                dup2(in[0], STDIN_FILENO);
+                finished_fd = finished[1];
+                layer::finish_outputs = say_finished;
+                layer::catch_signals();
+                (void)!write(ready[1], "r", 1);
+                c.run();
+                _exit(0);
+            }
+            close(ready[1]);
+            close(finished[1]);
+            char b = 0;
+            EXPECT_EQ(read(ready[0], &b, 1), 1);
+            usleep(50000); // into the wait
+            kill(pid, sig);
+            int status = wait_status(pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+            b = 0;
+            EXPECT_EQ(read(finished[0], &b, 1), 1);
+            EXPECT_EQ(b, 'f');
+            for (int fd : {ready[0], finished[0], in[0], in[1]})
+                close(fd);
+        }
 }
 
 TEST(Console, CtrlZRestoresTheTerminalUntilTheProgramGoesOn) {

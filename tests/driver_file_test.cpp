@@ -59,6 +59,12 @@ TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
         {"a folder", "", [] { mkdir("VGA.DRV", 0755); }, "datoteka VGA.DRV nije obi~na datoteka"},
         {"one byte over 64 KiB", comments(65537), nullptr,
          "datoteka VGA.DRV je prevelika (vi{e od 64 KiB)"},
+        {"1 GiB, refused without reading it", "",
+         [] {
+             write_file("VGA.DRV", "device = headless\n");
+             (void)!truncate("VGA.DRV", 1LL << 30); // sparse: takes no room
+         },
+         "datoteka VGA.DRV je prevelika (vi{e od 64 KiB)"},
         {"a NUL byte in a comment hides no line", std::string("# x\0record = hidden.gif\n", 24),
          nullptr, "VGA.DRV, redak 1: nedopu{ten znak \\x00"},
         {"a NUL byte in a line", std::string("device = headless\0junk\n", 23) + comments(100),
