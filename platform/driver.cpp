@@ -129,9 +129,15 @@ constexpr size_t max_line = 4094;
 
 // Reads the whole driver file into text. Only a regular file of at most
 // max_file bytes is read: a FIFO, a device or a directory is refused without
-// reading from it (opened without waiting, so that a FIFO with no writer
-// cannot hold the program), and so is a larger file.
+// opening it where stat tells it apart, and never read from (opened without
+// waiting, so that a FIFO with no writer cannot hold the program, should one
+// take the name meanwhile); a larger file is refused too.
 DriverFile read_whole(const char *path, std::string &text, struct stat &st, std::string &err) {
+    const std::string irregular = std::string("datoteka ") + path + " nije obi~na datoteka";
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        err = irregular;
+        return driver_bad;
+    }
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         bool missing = errno == ENOENT;
@@ -146,7 +152,7 @@ DriverFile read_whole(const char *path, std::string &text, struct stat &st, std:
     if (fstat(fd, &st) != 0)
         err = unreadable;
     else if (!S_ISREG(st.st_mode))
-        err = std::string("datoteka ") + path + " nije obi~na datoteka";
+        err = irregular;
     else if ((unsigned long long)st.st_size > max_file)
         err = too_large;
     else

@@ -180,9 +180,10 @@ void set_paused(bool on) {
 // each time in the title for a few seconds (the title is UTF-8).
 void say_not_saved(const char *file) {
     static bool said;
+    const char *why = std::strerror(errno);
     if (!said)
-        std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n", file,
-                     std::strerror(errno));
+        std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n",
+                     printable(file).c_str(), why);
     said = true;
     SDL_SetWindowTitle(window, (program_name + " - slika se ne mo\xc5\xbe"
                                                "e zapisati")
