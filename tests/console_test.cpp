@@ -1,5 +1,6 @@
-// The text console under getch and kbhit: a redirected standard input, the
-// key codes of a terminal, and the terminal settings around a read.
+// The text console under getch, kbhit and delay: a redirected standard
+// input, the key codes of a terminal, the terminal settings around a read,
+// and the signals that end a program or stop it in a wait.
 #include "console.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,74 @@ TEST(Console, SignalToEndInAWaitFinishesTheOutputsFirst) {
             for (int fd : {ready[0], finished[0], in[0], in[1]})
                 close(fd);
         }
+}
+
+TEST(Console, ASignalIgnoredAtTheStartStaysIgnored) {
+    // Started as nohup starts it: SIGHUP does not end the wait for a key.
+    int ready[2], in[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(in), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        for (int s = 1; s < NSIG; s++)
+            signal(s, SIG_DFL);
+        signal(SIGHUP, SIG_IGN);
+        dup2(in[0], STDIN_FILENO);
+        layer::catch_signals();
+        (void)!write(ready[1], "r", 1);
+        _exit(console_getch());
+    }
+    char b = 0;
+    EXPECT_EQ(read(ready[0], &b, 1), 1);
+    kill(pid, SIGHUP);
+    usleep(50000);
+    EXPECT_EQ(write(in[1], "k", 1), 1);
+    int status = wait_status(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 'k') << "status " << status;
+    for (int fd : {ready[0], ready[1], in[0], in[1]})
+        close(fd);
+}
+
+// Outputs whose finishing never ends.
+void finish_for_ever() {
+    say_finished();
+    for (;;)
+        pause();
+}
+
+TEST(Console, ASecondSignalEndsTheProgramAtOnce) {
+    // The first signal's finishing hangs in the middle of a read from the
+    // terminal; a second signal ends the program, and the terminal is as it
+    // was.
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before, after;
+    tcgetattr(slave, &before);
+    int finished[2];
+    ASSERT_EQ(pipe(finished), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        as_a_program(slave, master);
+        finished_fd = finished[1];
+        layer::finish_outputs = finish_for_ever;
+        console_getch();
+        _exit(0);
+    }
+    close(finished[1]);
+    EXPECT_TRUE(wait_raw(master));
+    kill(pid, SIGTERM);
+    char b = 0;
+    EXPECT_EQ(read(finished[0], &b, 1), 1);
+    kill(pid, SIGINT);
+    int status = wait_status(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(same_settings(before, after));
+    close(finished[0]);
+    close(slave);
+    close(master);
 }
 
 TEST(Console, CtrlZRestoresTheTerminalUntilTheProgramGoesOn) {
