@@ -57,7 +57,8 @@ std::vector<std::string> driver_places();
 // The first of those places where there is something under the name (a file,
 // or a name that cannot be looked at, whose reading then fails), or "" when
 // there is none. none is set to the Croatian 7-bit text that says there is no
-// driver file and names every place looked in.
+// driver file and names every place looked in, each byte of a place outside
+// 0x20 to 0x7E shown as \xHH.
 std::string find_driver(std::string &none);
 
 // Parses a key script; on error returns false with err saying which token.

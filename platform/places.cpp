@@ -67,8 +67,10 @@ std::string find_driver(std::string &none) {
         none += " u teku}em direktoriju";
     else
         none += ": ni u teku}em direktoriju";
+    // The places come from the environment: shown safely, as the driver
+    // file's own errors are.
     for (size_t i = 1; i < places.size(); i++)
-        none += ", ni " + places[i];
+        none += ", ni " + printable(places[i]);
     for (const std::string &p : places)
         if (there(p))
             return p;

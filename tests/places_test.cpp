@@ -68,6 +68,11 @@ TEST(DriverPlaces, TheFirstThatExistsIsRead) {
     std::filesystem::create_directory("VGA.DRV");
     EXPECT_EQ(layer::find_driver(none), "VGA.DRV");
     ASSERT_EQ(chdir("/"), 0);
+    // A place with a control character in it reaches the message as \xHH.
+    set("XDG_CONFIG_HOME", (dir + "/\x1b[2J").c_str());
+    EXPECT_EQ(layer::find_driver(none), "");
+    EXPECT_EQ(none, "nema datoteke VGA.DRV: ni u teku}em direktoriju, ni " + dir +
+                        "/\\x1b[2J/kymo/VGA.DRV, ni " + places[2]);
 }
 
 } // namespace
