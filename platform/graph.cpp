@@ -91,13 +91,25 @@ void write_frame() {
     }
 }
 
+// The picture the window was last given: it is presented again only when
+// the visual page or the palette differs from it.
+uint8_t presented[H][W];
+uint8_t presented_palette[16][3];
+bool presented_any;
+
 // The screen shows the visual page as it stands: at each page shown and
 // whenever the program waits.
 void show() {
     if (!graphics_open)
         return;
-    if (!settings.headless)
+    if (!settings.headless &&
+        (!presented_any || std::memcmp(presented, page[visual], sizeof presented) != 0 ||
+         std::memcmp(presented_palette, palette, sizeof presented_palette) != 0)) {
+        std::memcpy(presented, page[visual], sizeof presented);
+        std::memcpy(presented_palette, palette, sizeof presented_palette);
+        presented_any = true;
         window_present();
+    }
     record_frame(now_ns());
 }
 
@@ -267,6 +279,7 @@ void initgraph(int *driver, int *mode, const char *path) {
         }
     }
     graphics_open = true;
+    presented_any = false;
     static bool registered = std::atexit(finish) == 0;
     (void)registered;
     last_flip_ns = now_ns();

@@ -52,8 +52,10 @@
 // of its cell.
 //
 // DEVICES. The driver file VGA.DRV names the device. The window shows the
-// visual page stretched to 4:3, presented at each setvisualpage and whenever
-// the program waits in getch or delay; the headless device shows nothing and
+// visual page stretched to 4:3; at each setvisualpage and whenever the program
+// waits in getch or delay it presents the picture anew if the visual page or
+// the palette differs from what it last presented, and it redraws it when the
+// window is uncovered or resized. The headless device shows nothing and
 // keeps a virtual clock. In both, setvisualpage first waits until 1/fps of a
 // second has passed since the previous setvisualpage, not counting the time
 // spent in delay or waiting in getch (fps 0: no wait). The driver file may
