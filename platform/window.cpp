@@ -3,11 +3,14 @@
 //
 // The 640 x 350 page is shown in the 4:3 shape of the screens this mode was
 // made for, each pixel 1.37 times taller than wide. To keep pixel edges sharp
-// and every row the same height, the page is first enlarged by whole numbers
-// with nearest-neighbour sampling into a target texture at least as large as
-// the picture's place in the window, and that texture is then drawn with
-// linear filtering into the place: only the one-pixel transitions between
-// rows (and columns) are blended ("sharp bilinear").
+// and every row the same height, the page is enlarged by whole numbers, each
+// pixel becoming a block of fx x fy texels, into a texture at least as large
+// as the picture's place in the window (and at most one page pixel larger),
+// and that texture is then drawn with linear filtering into the place: only
+// the one-pixel transitions between rows (and columns) are blended ("sharp
+// bilinear"). The enlargement and the palette's colours are written in one
+// pass on the CPU, and only for the rows of the page that differ from what
+// the texture holds.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
@@ -25,9 +28,13 @@ namespace {
 
 SDL_Window *window;
 SDL_Renderer *renderer;
-SDL_Texture *picture; // the page in ARGB, one texel per pixel
-SDL_Texture *big;     // the page enlarged by fx x fy, nearest neighbour
-int big_fx, big_fy;
+SDL_Texture *big;           // the page enlarged by big_fx x big_fy, in the palette's colours
+int big_fx, big_fy;         // its factors
+int asked_fx, asked_fy;     // the factors it was made for
+uint8_t big_page[H][W];     // the page that big holds
+uint32_t big_colour[16];    // in these colours
+bool big_whole;             // false: big holds nothing yet
+std::vector<uint32_t> rows; // enlarged page rows on their way into big
 int max_texture_w, max_texture_h;
 std::string program_name; // the window's title and the saved pictures' prefix
 bool paused;              // Pause was pressed and no key has ended it yet
@@ -35,36 +42,75 @@ bool paused;              // Pause was pressed and no key has ended it yet
 void destroy_textures() {
     if (big)
         SDL_DestroyTexture(big);
-    if (picture)
-        SDL_DestroyTexture(picture);
-    big = picture = nullptr;
-    big_fx = big_fy = 0;
+    big = nullptr;
+    big_fx = big_fy = asked_fx = asked_fy = 0;
 }
 
-bool create_picture() {
-    picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
-    if (!picture)
-        return false;
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+// The enlarged texture for factors fx x fy, blended linearly. When the
+// renderer cannot make one so large, the page is drawn unenlarged, nearest
+// neighbour; false when not even that can be made.
+bool make_big(int fx, int fy) {
+    if (big && asked_fx == fx && asked_fy == fy)
+        return true;
+    destroy_textures();
+    big_whole = false;
+    asked_fx = fx, asked_fy = fy;
+    big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W * fx,
+                            H * fy);
+    if (big) {
+        SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
+    } else {
+        fx = fy = 1;
+        big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
+        if (!big)
+            return false;
+        SDL_SetTextureScaleMode(big, SDL_ScaleModeNearest);
+    }
+    big_fx = fx, big_fy = fy;
+    // At most about 4 MB of enlarged rows go into the texture at a time.
+    size_t row = (size_t)W * fx * fy;
+    rows.assign(row * SDL_max((size_t)1, ((size_t)1 << 20) / row), 0);
     return true;
 }
 
-// The enlarged texture for factors fx x fy; on failure (too large for the
-// renderer, no render targets) there is none and the page is drawn directly.
-void make_big(int fx, int fy) {
-    if (big && big_fx == fx && big_fy == fy)
-        return;
-    if (big)
-        SDL_DestroyTexture(big);
-    big = nullptr;
-    big_fx = fx, big_fy = fy;
-    if (!SDL_RenderTargetSupported(renderer))
-        return;
-    big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W * fx,
-                            H * fy);
-    if (big)
-        SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
+// Brings big up to the visual page in the current palette: each page row
+// that differs is enlarged into rows, and runs of them go to the texture.
+void update_big() {
+    uint32_t colour[16];
+    for (int i = 0; i < 16; i++) {
+        const uint8_t *p = palette[i];
+        colour[i] = 0xFF000000u | (uint32_t)(p[0] * 4 + p[0] / 16) << 16 |
+                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[2] * 4 + p[2] / 16);
+    }
+    if (std::memcmp(colour, big_colour, sizeof colour) != 0)
+        big_whole = false;
+    const int tw = W * big_fx;
+    const size_t block = (size_t)tw * big_fy, fit = rows.size() / block;
+    for (int y = 0; y < H;) {
+        int first = y;
+        size_t n = 0;
+        for (; y < H && n < fit; y++) {
+            const uint8_t *src = page[visual][y];
+            if (big_whole && std::memcmp(src, big_page[y], W) == 0)
+                break;
+            uint32_t *d = &rows[n++ * block];
+            for (int x = 0; x < W; x++)
+                for (int i = 0; i < big_fx; i++)
+                    *d++ = colour[src[x] & 15];
+            for (int r = 1; r < big_fy; r++)
+                std::memcpy(&rows[(n - 1) * block + (size_t)r * tw], &rows[(n - 1) * block],
+                            (size_t)tw * 4);
+            std::memcpy(big_page[y], src, W);
+        }
+        if (n > 0) {
+            SDL_Rect r = {0, first * big_fy, tw, (int)n * big_fy};
+            SDL_UpdateTexture(big, &r, rows.data(), tw * 4);
+        } else {
+            y++;
+        }
+    }
+    std::memcpy(big_colour, colour, sizeof colour);
+    big_whole = true;
 }
 
 // The page's place in an output of ow x oh pixels: the largest 4:3
@@ -265,9 +311,8 @@ bool handle(const SDL_Event &e) {
     case SDL_RENDER_TARGETS_RESET:
         return true;
     case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device: make them anew.
+        // The texture is gone with the device: it is made anew.
         destroy_textures();
-        create_picture();
         return true;
     }
     return false;
@@ -308,11 +353,9 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (window)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (window && !renderer)
         renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_RendererInfo info;
-    if (!renderer || !create_picture() || SDL_GetRendererInfo(renderer, &info) != 0) {
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) {
         err = std::string("prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
         window_close();
         return false;
@@ -327,24 +370,6 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
 void window_present() {
     if (!renderer)
         return;
-    uint32_t colour[16];
-    for (int i = 0; i < 16; i++) {
-        const uint8_t *p = palette[i];
-        colour[i] = 0xFF000000u | (uint32_t)(p[0] * 4 + p[0] / 16) << 16 |
-                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[2] * 4 + p[2] / 16);
-    }
-    void *texels;
-    int pitch;
-    if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0)
-        return;
-    for (int y = 0; y < H; y++) {
-        uint32_t *row = (uint32_t *)((uint8_t *)texels + (size_t)y * pitch);
-        const uint8_t *src = page[visual][y];
-        for (int x = 0; x < W; x++)
-            row[x] = colour[src[x] & 15];
-    }
-    SDL_UnlockTexture(picture);
-
     int ow, oh;
     if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow < 1 || oh < 1)
         return;
@@ -352,16 +377,12 @@ void window_present() {
     int fx = (dest.w + W - 1) / W, fy = (dest.h + H - 1) / H;
     fx = SDL_min(fx, SDL_max(max_texture_w / W, 1));
     fy = SDL_min(fy, SDL_max(max_texture_h / H, 1));
-    make_big(fx, fy);
-    SDL_Texture *shown = picture;
-    if (big && SDL_SetRenderTarget(renderer, big) == 0) {
-        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        shown = big;
-    }
+    if (!make_big(fx, fy))
+        return;
+    update_big();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, nullptr, &dest);
+    SDL_RenderCopy(renderer, big, nullptr, &dest);
     SDL_RenderPresent(renderer);
 }
 
