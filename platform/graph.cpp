@@ -344,6 +344,9 @@ void setrgbpalette(int entry, int red, int green, int blue) {
     p[0] = (uint8_t)(red & 63);
     p[1] = (uint8_t)(green & 63);
     p[2] = (uint8_t)(blue & 63);
+    // The screen changes colour at once: the recording sees it from now on.
+    if (graphics_open)
+        record_frame(now_ns());
 }
 
 int getmaxy() {
