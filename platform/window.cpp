@@ -337,14 +337,13 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
         err = "nema zaslona: prozor se ne mo`e otvoriti (nema prikaza)";
         return false;
     }
-    int scale = s.scale;
-    if (scale == 0) {
-        SDL_Rect usable;
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            while (W * (scale + 1) <= usable.w && 480 * (scale + 1) <= usable.h)
-                scale++;
-    }
+    // The largest whole scale whose window fits the screen.
+    int fits = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        while (W * (fits + 1) <= usable.w && 480 * (fits + 1) <= usable.h)
+            fits++;
+    int scale = s.scale > 0 ? s.scale : fits;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -352,6 +351,30 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     paused = false;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
+    if (!window && scale > 1) {
+        // A scale too large for the desktop's windows: the message names
+        // the largest that can be opened, tried downward in hidden windows.
+        std::string why = SDL_GetError();
+        int largest = scale - 1;
+        for (; largest >= 1; largest--) {
+            SDL_Window *w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                             W * largest, 480 * largest, SDL_WINDOW_HIDDEN);
+            if (w) {
+                SDL_DestroyWindow(w);
+                break;
+            }
+        }
+        if (largest >= 1) {
+            err = "VGA.DRV: scale " + std::to_string(scale) + ": prozor " +
+                  std::to_string(W * scale) + " x " + std::to_string(480 * scale) +
+                  " se ne mo`e otvoriti (" + why + "); najve}i koji se mo`e otvoriti je " +
+                  std::to_string(largest) + ", a najve}i koji stane na zaslon " +
+                  std::to_string(fits);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        SDL_SetError("%s", why.c_str());
+    }
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_RendererInfo info;
