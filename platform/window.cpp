@@ -3,14 +3,16 @@
 //
 // The 640 x 350 page is shown in the 4:3 shape of the screens this mode was
 // made for, each pixel 1.37 times taller than wide. To keep pixel edges sharp
-// and every row the same height, the page is enlarged by whole numbers, each
-// pixel becoming a block of fx x fy texels, into a texture at least as large
-// as the picture's place in the window (and at most one page pixel larger),
-// and that texture is then drawn with linear filtering into the place: only
-// the one-pixel transitions between rows (and columns) are blended ("sharp
-// bilinear"). The enlargement and the palette's colours are written in one
-// pass on the CPU, and only for the rows of the page that differ from what
-// the texture holds.
+// and every row the same height, the picture is the page enlarged by whole
+// numbers (each pixel a block of fx x fy, the whole at least as large as the
+// picture's place in the window and at most one page pixel larger) as a
+// linear filter draws it into the place: only the one-pixel transitions
+// between rows (and columns) are blended ("sharp bilinear"). The enlargement
+// is never stored: each pixel of the place knows which page pixels it
+// samples and how much of each. The picture is made on the CPU in one pass,
+// straight into the window's pixels in the desktop's own format, and only
+// for the rows of the place whose page rows have changed; only those rows go
+// to the desktop.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
@@ -19,6 +21,7 @@
 
 #include <SDL.h>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,90 +30,66 @@ namespace layer {
 namespace {
 
 SDL_Window *window;
-SDL_Renderer *renderer;
-SDL_Texture *big;           // the page enlarged by big_fx x big_fy, in the palette's colours
-int big_fx, big_fy;         // its factors
-int asked_fx, asked_fy;     // the factors it was made for
-uint8_t big_page[H][W];     // the page that big holds
-uint32_t big_colour[16];    // in these colours
-bool big_whole;             // false: big holds nothing yet
-std::vector<uint32_t> rows; // enlarged page rows on their way into big
-int max_texture_w, max_texture_h;
-std::string program_name; // the window's title and the saved pictures' prefix
-bool paused;              // Pause was pressed and no key has ended it yet
+// How each column (row) of the place samples the page: the pixel of the
+// enlarged page under its centre blended with the next one, as a linear
+// filter does; a and b are the page columns (rows) of the two, w the weight
+// of b in 256ths, 0 where both lie in the same page pixel.
+struct Tap {
+    int a, b, w;
+};
+std::vector<Tap> taps_x, taps_y;
+std::vector<uint32_t> line_a, line_b; // page rows resampled across the place
+int line_of_a, line_of_b;             // which page rows they hold (-1: none)
+SDL_Rect drawn;                       // the place that the surface holds
+uint8_t drawn_page[H][W];             // the page drawn there
+uint32_t drawn_colour[16];            // in these colours
+bool drawn_whole;                     // false: the surface must be drawn anew
+std::string program_name;             // the window's title and the saved pictures' prefix
+bool paused;                          // Pause was pressed and no key has ended it yet
 
-void destroy_textures() {
-    if (big)
-        SDL_DestroyTexture(big);
-    big = nullptr;
-    big_fx = big_fy = asked_fx = asked_fy = 0;
+// The taps of a place d pixels long for n page pixels: the page is enlarged
+// by the whole factor f = ceil(d / n), so that the enlargement is at least as
+// large as the place and at most one page pixel larger, and each place pixel
+// samples it linearly at its centre. Only where two page pixels meet is
+// anything blended, over at most one place pixel.
+void make_taps(std::vector<Tap> &taps, int d, int n) {
+    long f = (d + n - 1) / n, t = n * f;
+    taps.resize((size_t)d);
+    for (int i = 0; i < d; i++) {
+        double u = ((double)i + 0.5) * (double)t / (double)d - 0.5;
+        double c = std::floor(u);
+        long t0 = SDL_clamp((long)c, 0L, t - 1), t1 = SDL_clamp((long)c + 1, 0L, t - 1);
+        Tap &k = taps[(size_t)i];
+        k.a = (int)(t0 / f);
+        k.b = (int)(t1 / f);
+        k.w = k.a == k.b ? 0 : (int)std::lround((u - c) * 256);
+    }
 }
 
-// The enlarged texture for factors fx x fy, blended linearly. When the
-// renderer cannot make one so large, the page is drawn unenlarged, nearest
-// neighbour; false when not even that can be made.
-bool make_big(int fx, int fy) {
-    if (big && asked_fx == fx && asked_fy == fy)
-        return true;
-    destroy_textures();
-    big_whole = false;
-    asked_fx = fx, asked_fy = fy;
-    big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W * fx,
-                            H * fy);
-    if (big) {
-        SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
-    } else {
-        fx = fy = 1;
-        big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
-        if (!big)
-            return false;
-        SDL_SetTextureScaleMode(big, SDL_ScaleModeNearest);
-    }
-    big_fx = fx, big_fy = fy;
-    // At most about 4 MB of enlarged rows go into the texture at a time.
-    size_t row = (size_t)W * fx * fy;
-    rows.assign(row * SDL_max((size_t)1, ((size_t)1 << 20) / row), 0);
-    return true;
+// Whether the window's pixels have four bytes of 8-bit channels, as the
+// picture is made.
+bool plain_pixels(const SDL_Surface *s) {
+    return s && s->format->BytesPerPixel == 4 && s->format->Rloss == 0 && s->format->Gloss == 0 &&
+           s->format->Bloss == 0;
 }
 
-// Brings big up to the visual page in the current palette: each page row
-// that differs is enlarged into rows, and runs of them go to the texture.
-void update_big() {
-    uint32_t colour[16];
-    for (int i = 0; i < 16; i++) {
-        const uint8_t *p = palette[i];
-        colour[i] = 0xFF000000u | (uint32_t)(p[0] * 4 + p[0] / 16) << 16 |
-                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[2] * 4 + p[2] / 16);
+// Two colours of four 8-bit channels blended, w in 256ths of b.
+uint32_t blend(uint32_t a, uint32_t b, int w) {
+    if (w == 0)
+        return a;
+    uint32_t v = (uint32_t)w, u = 256 - v;
+    uint32_t rb = ((a & 0xFF00FFu) * u + (b & 0xFF00FFu) * v + 0x800080u) >> 8 & 0xFF00FFu;
+    uint32_t g = ((a & 0xFF00FF00u) >> 8) * u + ((b & 0xFF00FF00u) >> 8) * v + 0x800080u;
+    return rb | (g & 0xFF00FF00u);
+}
+
+// Page row y across the place, in colour.
+void resample(std::vector<uint32_t> &line, int y, const uint32_t colour[16]) {
+    const uint8_t *src = page[visual][y];
+    for (size_t i = 0; i < taps_x.size(); i++) {
+        const Tap &k = taps_x[i];
+        line[i] = blend(colour[src[k.a] & 15], colour[src[k.b] & 15], k.w);
     }
-    if (std::memcmp(colour, big_colour, sizeof colour) != 0)
-        big_whole = false;
-    const int tw = W * big_fx;
-    const size_t block = (size_t)tw * big_fy, fit = rows.size() / block;
-    for (int y = 0; y < H;) {
-        int first = y;
-        size_t n = 0;
-        for (; y < H && n < fit; y++) {
-            const uint8_t *src = page[visual][y];
-            if (big_whole && std::memcmp(src, big_page[y], W) == 0)
-                break;
-            uint32_t *d = &rows[n++ * block];
-            for (int x = 0; x < W; x++)
-                for (int i = 0; i < big_fx; i++)
-                    *d++ = colour[src[x] & 15];
-            for (int r = 1; r < big_fy; r++)
-                std::memcpy(&rows[(n - 1) * block + (size_t)r * tw], &rows[(n - 1) * block],
-                            (size_t)tw * 4);
-            std::memcpy(big_page[y], src, W);
-        }
-        if (n > 0) {
-            SDL_Rect r = {0, first * big_fy, tw, (int)n * big_fy};
-            SDL_UpdateTexture(big, &r, rows.data(), tw * 4);
-        } else {
-            y++;
-        }
-    }
-    std::memcpy(big_colour, colour, sizeof colour);
-    big_whole = true;
 }
 
 // The page's place in an output of ow x oh pixels: the largest 4:3
@@ -308,12 +287,6 @@ bool handle(const SDL_Event &e) {
             return true;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET:
-        return true;
-    case SDL_RENDER_DEVICE_RESET:
-        // The texture is gone with the device: it is made anew.
-        destroy_textures();
-        return true;
     }
     return false;
 }
@@ -324,6 +297,9 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     // Ctrl+C and kill keep their ordinary meaning instead of becoming a quit
     // event that the program might not be reading.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture is made on the CPU; the window's pixels go to the desktop
+    // as they are, without a 3-D renderer that would only copy them again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err = std::string("nema zaslona: prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
         return false;
@@ -375,38 +351,88 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
         }
         SDL_SetError("%s", why.c_str());
     }
-    if (window)
-        renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_RendererInfo info;
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) {
-        err = std::string("prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
+    drawn_whole = false;
+    SDL_Surface *pixels = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!plain_pixels(pixels)) {
+        err = std::string("prozor se ne mo`e otvoriti (") +
+              (pixels ? "zaslon nema 32 bita po to~ki" : SDL_GetError()) + ")";
         window_close();
         return false;
     }
-    max_texture_w = info.max_texture_width > 0 ? info.max_texture_width : 1 << 14;
-    max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 1 << 14;
     // Keys are read from key events; no text input or input method is needed.
     SDL_StopTextInput();
     return true;
 }
 
 void window_present() {
-    if (!renderer)
+    if (!window)
         return;
-    int ow, oh;
-    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow < 1 || oh < 1)
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (!plain_pixels(surface) || surface->w < 1 || surface->h < 1)
         return;
-    SDL_Rect dest = place(ow, oh);
-    int fx = (dest.w + W - 1) / W, fy = (dest.h + H - 1) / H;
-    fx = SDL_min(fx, SDL_max(max_texture_w / W, 1));
-    fy = SDL_min(fy, SDL_max(max_texture_h / H, 1));
-    if (!make_big(fx, fy))
-        return;
-    update_big();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, big, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    SDL_Rect dest = place(surface->w, surface->h);
+    uint32_t colour[16];
+    for (int i = 0; i < 16; i++) {
+        const uint8_t *p = palette[i];
+        colour[i] = SDL_MapRGB(surface->format, (Uint8)(p[0] * 4 + p[0] / 16),
+                               (Uint8)(p[1] * 4 + p[1] / 16), (Uint8)(p[2] * 4 + p[2] / 16));
+    }
+    bool whole = !drawn_whole || std::memcmp(colour, drawn_colour, sizeof colour) != 0 ||
+                 std::memcmp(&dest, &drawn, sizeof dest) != 0;
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        make_taps(taps_x, dest.w, W);
+        make_taps(taps_y, dest.h, H);
+        line_a.resize((size_t)dest.w);
+        line_b.resize((size_t)dest.w);
+    }
+    // The page rows that differ from what the surface shows.
+    bool changed[H];
+    for (int y = 0; y < H; y++)
+        changed[y] = whole || std::memcmp(page[visual][y], drawn_page[y], W) != 0;
+    line_of_a = line_of_b = -1;
+    SDL_Rect rects[64];
+    int n = 0;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    for (int j = 0; j < dest.h; j++) {
+        const Tap &k = taps_y[(size_t)j];
+        if (!changed[k.a] && !changed[k.b])
+            continue;
+        if (line_of_a != k.a) {
+            std::swap(line_a, line_b);
+            std::swap(line_of_a, line_of_b);
+            if (line_of_a != k.a)
+                resample(line_a, line_of_a = k.a, colour);
+        }
+        if (k.w != 0 && line_of_b != k.b)
+            resample(line_b, line_of_b = k.b, colour);
+        uint32_t *d =
+            (uint32_t *)((uint8_t *)surface->pixels + (size_t)(dest.y + j) * surface->pitch) +
+            dest.x;
+        if (k.w == 0)
+            std::memcpy(d, line_a.data(), (size_t)dest.w * 4);
+        else
+            for (int i = 0; i < dest.w; i++)
+                d[i] = blend(line_a[(size_t)i], line_b[(size_t)i], k.w);
+        // Runs of rows drawn become the rectangles shown.
+        if (n > 0 && rects[n - 1].y + rects[n - 1].h == dest.y + j)
+            rects[n - 1].h++;
+        else if (n < 64)
+            rects[n++] = {dest.x, dest.y + j, dest.w, 1};
+        else
+            rects[n - 1].h = dest.y + j + 1 - rects[n - 1].y;
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    std::memcpy(drawn_page, page[visual], sizeof drawn_page);
+    std::memcpy(drawn_colour, colour, sizeof colour);
+    drawn = dest;
+    drawn_whole = true;
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else if (n > 0)
+        SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
 void window_pump(int wait_ms) {
@@ -421,8 +447,10 @@ void window_pump(int wait_ms) {
         // The program only draws between the calls that come here, so while
         // a pause lasts the page stays as it is and a redraw shows the same
         // picture.
-        if (redraw)
+        if (redraw) {
+            drawn_whole = false;
             window_present();
+        }
         if (!paused)
             return;
         // The pause holds the program here, in whichever call of the layer
@@ -434,12 +462,8 @@ void window_pump(int wait_ms) {
 }
 
 void window_close() {
-    destroy_textures();
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
