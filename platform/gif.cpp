@@ -124,7 +124,15 @@ void gather() {
 
 // The slots whose moments come before ns show pending.
 void sample(long long ns) {
-    for (; start_ns + next_slot * slot_ns < ns; next_slot++) {
+    long long begun = ns > start_ns ? (ns - start_ns + slot_ns - 1) / slot_ns : 0;
+    for (int i = 0; next_slot < begun; i++, next_slot++) {
+        if (i == 2) {
+            // From the third on, each slot is pending once more, as frame
+            // already is: a long wait costs no more than a short one.
+            frame_slots += begun - next_slot;
+            next_slot = begun;
+            break;
+        }
         if (have_sampled)
             gather(); // the slot before this one is whole
         std::memcpy(sampled, pending, sizeof sampled);

@@ -85,6 +85,9 @@ TEST(Recording, OnePictureEveryTwoHundredthsEachThePageShownAtItsMoment) {
         // A pause of 10 ms per frame is added to the 1/70 s of each: 299
         // frames make 7.28 s, 363 slots, every page taken but the last.
         {"70 per second and a pause", "70", {"10"}, 300, 100, 70, 299, 728},
+        // A pause of 100 ms: each page lasts 5.7 slots, and every one of
+        // them, the cleared page and the last page too, is a picture.
+        {"70 per second and a long pause", "70", {"100"}, 300, 100, 700, 301, 3419},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
