@@ -163,11 +163,13 @@ void window_run(benchmark::State &state, int scale, int seconds) {
     if (win && xvfb::send_keys(display, win, "space")) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         for (auto _ : state) {
-            double c0 = cpu_seconds(pid), t0 = seconds_now();
+            // The count is that of the end of the reading, when the times
+            // are taken.
             long p0 = pages_shown(trace);
+            double c0 = cpu_seconds(pid), t0 = seconds_now();
             std::this_thread::sleep_for(std::chrono::seconds(seconds));
-            double c1 = cpu_seconds(pid), t1 = seconds_now();
             long p1 = pages_shown(trace);
+            double c1 = cpu_seconds(pid), t1 = seconds_now();
             fps = (double)(p1 - p0) / (t1 - t0);
             ms = p1 > p0 ? (c1 - c0) * 1000 / (double)(p1 - p0) : 0;
             cores = (c1 - c0) / (t1 - t0);
