@@ -1,4 +1,4 @@
-# make          builds every program into build/bin
+# make          builds the programs into build/bin (the tests into build/tests)
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
 # make test     builds and runs every test, once normally and once with the
 #               address and undefined-behaviour sanitizers
@@ -34,7 +34,7 @@ test-asan: deps
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	build/bin/kymo_bench
+	build/bench/kymo_bench
 
 docs: build
 	sh tools/docs.sh
