@@ -2,7 +2,6 @@
 // compared with the frames of the same headless run.
 #include "harness.h"
 
-#include <filesystem>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -131,10 +130,6 @@ TEST(Recording, OnePictureEveryTwoHundredthsEachThePageShownAtItsMoment) {
             total += g.delays[k];
         }
         EXPECT_EQ(total, c.total);
-        if (!HasFailure())
-            std::filesystem::remove_all(r.dir);
-        else
-            std::printf("scratch folder kept: %s\n", r.dir.c_str());
     }
 }
 
@@ -151,8 +146,4 @@ TEST(Recording, StoresOnlyWhatChangedInTheProgramsColours) {
     EXPECT_EQ(g.background_colour.Red, 81);
     EXPECT_EQ(g.background_colour.Green, 0);
     EXPECT_EQ(g.background_colour.Blue, 81);
-    if (!HasFailure())
-        std::filesystem::remove_all(r.dir);
-    else
-        std::printf("scratch folder kept: %s\n", r.dir.c_str());
 }

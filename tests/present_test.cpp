@@ -82,10 +82,6 @@ TEST(Present, OnlyWhenTheVisiblePictureHasChanged) {
     }
     closegraph();
     ASSERT_EQ(chdir(was.c_str()), 0);
-    if (HasFailure())
-        std::printf("scratch folder kept: %s\n", dir.c_str());
-    else
-        std::filesystem::remove_all(dir);
 }
 
 } // namespace
