@@ -72,7 +72,10 @@
 // visual page as a PNG file at each setvisualpage and each getch that finds
 // no key waiting, and for an animated GIF of what the screen shows: one
 // picture every 2 hundredths of a second, each the visual page as the screen
-// shows it at that moment, alike pictures in a row merged into one.
+// shows it at that moment, alike pictures in a row merged into one. A signal
+// that asks the program to end (SIGTERM, SIGINT, SIGHUP) finishes these as
+// closegraph does, in whichever call of the layer or wait it comes, before the
+// program ends with it (console.h).
 //
 // ERRORS. initgraph records its result for graphresult: 0 when the graphics
 // mode is open, a negative code otherwise, and grapherrormsg gives a text in
