@@ -17,9 +17,14 @@
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
 // the picture as a PNG file, Alt+Enter switches full screen on and off.
+//
+// On an X server, an event sent to a window that is gone is no reason to end
+// the program (see x_error); every other X error is handled as Xlib does.
 #include "layer.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -51,6 +56,23 @@ Uint64 notice_until;                  // the title says a Print Screen failed un
 // The longest that one wait for an event lasts, so that a signal which asks
 // the program to end is seen soon after it came (console.h).
 constexpr int longest_wait_ms = 50;
+
+// The handler of X errors that was in place before x_error.
+XErrorHandler earlier_x_error;
+
+// While it waits for events SDL wakes itself with a message that it sends to
+// its own window over a second connection to the X server. A message sent
+// just before the window is closed can reach the server after the window is
+// destroyed; the server answers it with BadWindow, and SDL reads that answer
+// as it ends, where Xlib's default handler would end the program in the
+// middle of its exit (the recording and the trace unfinished). A message to
+// a window that has gone is let go; every other error goes to the handler
+// before.
+int x_error(Display *d, XErrorEvent *e) {
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent)
+        return 0;
+    return earlier_x_error(d, e);
+}
 
 // The taps of a place d pixels long for n page pixels: the page is enlarged
 // by the whole factor f = ceil(d / n), so that the enlargement is at least as
@@ -347,6 +369,10 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     // The picture is made on the CPU; the window's pixels go to the desktop
     // as they are, without a 3-D renderer that would only copy them again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL starts: SDL passes the errors that it does not handle
+    // itself to the handler it found, and puts that back as it ends.
+    if (!earlier_x_error)
+        earlier_x_error = XSetErrorHandler(x_error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err = std::string("nema zaslona: prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
         return false;
