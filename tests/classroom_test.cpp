@@ -296,9 +296,14 @@ TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
     ASSERT_FALSE(HasFatalFailure());
     open_window(demo, "device = window\nscale = 1\nrecord = r.gif\n");
     ASSERT_FALSE(HasFatalFailure());
+    // The recording samples the screen every 2 hundredths, and a last
+    // picture that fills no whole slot is left out: each picture is held a
+    // while after the window shows it, so that it spans a few slots.
     expect_page(first);
+    usleep(200000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     expect_page(second);
+    usleep(200000);
     end_with_esc();
 
     std::vector<std::vector<uint8_t>> frames;
