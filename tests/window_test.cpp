@@ -1,16 +1,19 @@
 // The window device in a real window, on a private X server: the window shows
 // the visual page as the headless device draws it, keys become PC codes,
-// closing the window acts as Esc, and without a display initgraph fails with
-// a clear text.
+// closing the window acts as Esc, an event sent to a window that has gone
+// does not end the program, and without a display initgraph fails with a
+// clear text.
 #include "graphics.h"
 #include "scratch.h"
 #include "xvfb.h"
 
+#include <X11/Xlib.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -231,6 +234,55 @@ TEST_F(WindowTest, ClosingTheWindowActsAsEsc) {
     EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
     pid = -1;
     EXPECT_EQ(read_text(dir / "window" / "out.txt"), "27\n");
+}
+
+// In a child: the window device opened on display, and then, on a connection
+// of its own, a window made and destroyed and an X request about it that
+// fails with BadWindow: an event sent to it, or (send false) its mapping.
+// Ends with status 0 when the program went on after the error.
+void x_error_with_the_window_open(const std::string &display, const fs::path &dir, bool send) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    write_text(dir / "VGA.DRV", "device = window\nscale = 1\n");
+    fs::current_path(dir);
+    int gd = 9, gm = 1;
+    initgraph(&gd, &gm, "");
+    if (graphresult() != 0)
+        _exit(2);
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        _exit(3);
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(d, w);
+    if (send) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.format = 8;
+        XSendEvent(d, w, False, NoEventMask, &e);
+    } else {
+        XMapWindow(d, w);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    closegraph();
+    _exit(0);
+}
+
+// While it waits for events SDL wakes itself with an event sent to its own
+// window over a second connection, and one sent as the window closes can
+// reach the server after the window is gone. An event sent to a window that
+// has gone does not end the program; any other X error still ends it as
+// Xlib's default handler does, saying what failed.
+TEST_F(WindowTest, AnEventSentToAWindowThatHasGoneIsNoError) {
+    EXPECT_EXIT(x_error_with_the_window_open(display, dir, true), ::testing::ExitedWithCode(0), "");
+    // Xlib's default handler exits with status 1 (a sanitizer build that
+    // finds leaks at that exit gives its own status instead).
+    EXPECT_EXIT(
+        x_error_with_the_window_open(display, dir, false),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
+        "X Error of failed request:  BadWindow.*X_MapWindow");
 }
 
 // Restores an environment variable as it was.
