@@ -4,12 +4,15 @@
 #               address and undefined-behaviour sanitizers
 # make bench    the benchmark of a frame and the peak memory of a run
 # make docs     records the README's pictures into docs/
+# make web      builds the pages of the browser edition into build/web
+# make serve    serves build/web on 127.0.0.1 (PORT, default 8000)
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
+PORT ?= 8000
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan bench docs clean
+.PHONY: all deps build run test test-plain test-asan test-web bench bench-web docs web serve clean
 
 all: build
 
@@ -23,7 +26,7 @@ build: deps
 run: build
 	cd build/bin && ./$(PROGRAM) $(ARGS)
 
-test: test-plain test-asan
+test: test-plain test-asan test-web
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -33,8 +36,32 @@ test-asan: deps
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build bench-web
 	build/bin/kymo_bench
+
+# Emscripten of Debian: its prebuilt libraries are used as they are, never
+# rebuilt; its scratch files stay in build/.
+EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/share/nodejs
+
+web: build
+	mkdir -p build/emtmp
+	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
+		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen >/dev/null
+	$(EMENV) cmake --build build/emscripten -j $(JOBS)
+
+serve: web
+	node tests/web/serve.mjs build/web $(PORT)
+
+# The pages in headless Chromium, through playwright-core from npm.
+node_modules: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	touch node_modules
+
+test-web: web node_modules
+	node --test tests/web/
+
+bench-web: web node_modules
+	node tests/web/bench.mjs
 
 docs: build
 	sh tools/docs.sh

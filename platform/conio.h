@@ -6,8 +6,9 @@
 // code (Left 75, Right 77, Up 72, Down 80, Home 71, End 79, PgUp 73, PgDn 81,
 // Ins 82, Del 83, F1 to F10 59 to 68).
 //
-// While the graphics mode is open the keys come from its device: the window,
-// or the key script of the headless device. Otherwise they come from the text
+// While the graphics mode is open the keys come from its device: the key
+// script of the driver file, then the window's keyboard (the headless device
+// makes up an Esc instead). Otherwise they come from the text
 // console: the terminal, read without echo and without waiting for Enter, and
 // restored on every way out; from a standard input that is not a terminal one
 // byte per call, and 27 at once at the end of input, so that nothing waits

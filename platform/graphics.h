@@ -54,7 +54,11 @@
 // DEVICES. The driver file VGA.DRV names the device. The window shows the
 // visual page stretched to 4:3, presented at each setvisualpage and whenever
 // the program waits in getch or delay; the headless device shows nothing and
-// keeps a virtual clock. In both, setvisualpage first waits until 1/fps of a
+// keeps a virtual clock. In the browser the window is the page's canvas.
+// Both devices play the driver file's key script: its groups enter the
+// keyboard buffer at their kbhit call, and a getch that finds no key brings
+// the next group at once; once it is used up, the window's keyboard takes
+// over and the headless device makes up an Esc. In both, setvisualpage first waits until 1/fps of a
 // second has passed since the previous setvisualpage, not counting the time
 // spent in delay or waiting in getch (fps 0: no wait). The driver file may
 // also ask for a trace of every call, for the visual page as a PNG file at

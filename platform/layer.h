@@ -17,6 +17,8 @@ constexpr int W = 640, H = 350;
 extern uint8_t page[2][H][W];
 extern uint8_t palette[16][3];
 extern int active, visual;
+// True while getch waits for a key from the window's keyboard.
+extern bool waiting_for_key;
 
 // One group of the key script: the codes that enter the keyboard buffer just
 // before kbhit call number at (0: from the start).
@@ -77,7 +79,8 @@ void record_close(long long ns);
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];
 
-// The window device (window.cpp).
+// The window device (window.cpp; in the browser, the page's canvas in
+// web.cpp).
 // Opens a window titled title, showing the visual page. On failure returns
 // false and sets err to a Croatian 7-bit text.
 bool window_open(const char *title, const Settings &s, std::string &err);
