@@ -357,6 +357,16 @@ const kymo = (() => {
         start,
         figures,
         trace: () => traceText,
+        // The trace as the program has written it so far.
+        traceNow() {
+            if (traceText !== null || !M || !M.FS)
+                return traceText;
+            try {
+                return M.FS.readFile('/trace.txt', { encoding: 'utf8' });
+            } catch (e) {
+                return null;
+            }
+        },
         running: () => running,
         ended: () => ended,
     };
