@@ -9,9 +9,10 @@
 // 640 x 350 canvas to 4:3 with sharp pixel edges and black borders.
 //
 // Waiting: window_pump yields to the page (web_sleep), which is when the page
-// shows pictures and takes keys. A wait of n milliseconds sleeps n - 1 on the
-// page's timer and returns; the last millisecond passes in short yields
-// without the timer, whose coarse steps would otherwise stretch every frame.
+// shows pictures and takes keys. A wait of n milliseconds sleeps n - 3 on the
+// page's timer and returns; the last milliseconds pass in short yields
+// without the timer, which fires a millisecond or two late and would
+// otherwise stretch every frame.
 // A wait of 0 does not yield, except when the page has had no time for a
 // while (web_poll).
 //
@@ -43,6 +44,10 @@ std::string program_name;
 bool paused;
 int picture_number;
 int shown_page = -1;
+
+// How late the page's timer may fire: a wait ends this much early and the
+// rest passes in short yields.
+constexpr int timer_slack_ms = 3;
 
 // The picture in the canvas's byte order: red, green, blue, alpha.
 uint32_t rgba[H][W];
@@ -106,7 +111,7 @@ void window_pump(int wait_ms) {
         std::fflush(trace_file);
     take_keys();
     if (wait_ms > 0 && !paused) {
-        web_sleep(wait_ms > 1 ? wait_ms - 1 : 0, waiting_for_key);
+        web_sleep(wait_ms > timer_slack_ms ? wait_ms - timer_slack_ms : 0, waiting_for_key);
         take_keys();
     } else if (!paused) {
         web_poll();

@@ -3,7 +3,8 @@
 # missing, and says which. Through sudo when not root.
 set -e
 need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev \
-libbenchmark-dev xvfb xdotool libx11-dev clang libclang-rt-14-dev"
+libbenchmark-dev xvfb xdotool libx11-dev clang libclang-rt-14-dev \
+emscripten nodejs npm chromium"
 missing=""
 for p in $need; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||

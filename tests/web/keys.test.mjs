@@ -65,18 +65,20 @@ for (const [way, key] of ways) {
     });
 
     test(`KYMO-PHS by ${way}: Right arrow gives 1/8, Left back 0/8, Esc in a run`, async () => {
-        const page = await openPage(env, pageAddress('KYMO-PHS', { trace: true }));
+        // fps 0: the arrows act only once wave 2 has covered the string,
+        // which takes some 500 frames.
+        const page = await openPage(env, pageAddress('KYMO-PHS', { trace: true, fps: 0 }));
         await untilWaiting(page);
         await key.start(page);
-        // The arrows act once wave 2 has covered the string.
-        await page.waitForFunction(() => kymo.figures.flips.length > 150, null, { timeout: 20000 });
+        await page.waitForFunction(() => kymo.figures.flips.length > 700, null, { timeout: 20000 });
         const title = d => `outtextxy 150 24 "     Razlika hoda valova: ${d}/8 valne duljine"`;
         const count = async d => (await pageTrace(page)).filter(l => l === title(d)).length;
         assert.equal(await count(1), 0);
         await key.right(page);
         // The static screen is drawn again, on both pages.
         await page.waitForFunction(t => kymo.traceNow().includes(t), title(1), { timeout: 5000 });
-        await page.waitForFunction(() => kymo.figures.flips.length > 300, null, { timeout: 20000 });
+        const now = await flips(page);
+        await page.waitForFunction(n => kymo.figures.flips.length > n + 700, now, { timeout: 20000 });
         const zeros = await count(0);
         await key.left(page);
         await page.waitForFunction(n => kymo.traceNow().split('\n').filter(
