@@ -58,7 +58,7 @@ node_modules: package.json package-lock.json
 	touch node_modules
 
 test-web: web node_modules
-	node --test tests/web/
+	node --test --test-concurrency=1 tests/web/
 
 bench-web: web node_modules
 	node tests/web/bench.mjs
