@@ -63,8 +63,9 @@ test-web: web node_modules
 bench-web: web node_modules
 	node tests/web/bench.mjs
 
-docs: build
+docs: build web node_modules
 	sh tools/docs.sh
+	node tools/webshot.mjs
 
 clean:
 	rm -rf build

@@ -344,6 +344,10 @@ const kymo = (() => {
         });
         show();
     }
+    // The arrows are KYMO-PHS's keys.
+    if (program !== 'KYMO-PHS')
+        for (const b of document.querySelectorAll('#tipke [data-key^="Arrow"]'))
+            b.hidden = true;
     if (program === 'UPUTE') {
         box.hidden = true;
         document.getElementById('tipke').hidden = true;
