@@ -1,4 +1,4 @@
-# make          builds every program into build/bin
+# make          builds the programs into build/bin (the tests into build/tests)
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
 # make test     builds and runs every test, once normally and once with the
 #               address and undefined-behaviour sanitizers
@@ -37,7 +37,7 @@ test-asan: deps
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build bench-web
-	build/bin/kymo_bench
+	build/bench/kymo_bench
 
 # Emscripten of Debian: its prebuilt libraries are used as they are, never
 # rebuilt; its scratch files stay in build/.

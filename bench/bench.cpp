@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,11 +13,24 @@
 
 namespace {
 
-// A fresh folder whose driver file names the headless device, with no trace
-// and no frames written; unpaced unless fps is given.
+// The benchmark's folder, removed when it ends.
+std::string folder;
+void remove_folder() {
+    std::filesystem::remove_all(folder);
+}
+
+// The benchmark's folder as the current one, with a driver file that names
+// the headless device, with no trace and no frames written; unpaced unless
+// fps is given.
 void headless(const char *keys, int fps = 0) {
-    char dir[] = "/tmp/kymo-bench-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0)
+    if (folder.empty()) {
+        char dir[] = "/tmp/kymo-bench-XXXXXX";
+        if (!mkdtemp(dir))
+            std::abort();
+        folder = dir;
+        std::atexit(remove_folder);
+    }
+    if (chdir(folder.c_str()) != 0)
         std::abort();
     FILE *f = std::fopen("VGA.DRV", "w");
     std::fprintf(f, "device = headless\nfps = %d\nkeys = %s\n", fps, keys);

@@ -1,5 +1,9 @@
-// Linked into a copy of KYMO-STA: counts the heap allocations made from the
-// program's first key poll on, and prints the count when the program ends.
+// Linked into a copy of KYMO-STA: counts every heap allocation of the run,
+// from the program's start to its end, and prints the count as it ends. The
+// count is taken in malloc and its kin themselves, which every allocation
+// reaches (operator new, the C library's own), however the program was
+// compiled and linked.
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +13,9 @@ void *__libc_malloc(size_t);
 void *__libc_calloc(size_t, size_t);
 void *__libc_realloc(void *, size_t);
 void *__libc_memalign(size_t, size_t);
-int __real__Z5kbhitv();
 }
 
 namespace {
-bool counting;
 long allocations;
 
 void report() {
@@ -24,23 +26,28 @@ void report() {
 
 extern "C" {
 void *malloc(size_t n) {
-    allocations += counting;
+    allocations++;
     return __libc_malloc(n);
 }
 void *calloc(size_t n, size_t size) {
-    allocations += counting;
+    allocations++;
     return __libc_calloc(n, size);
 }
 void *realloc(void *p, size_t n) {
-    allocations += counting;
+    allocations++;
     return __libc_realloc(p, n);
 }
 void *aligned_alloc(size_t align, size_t n) {
-    allocations += counting;
+    allocations++;
     return __libc_memalign(align, n);
 }
-int __wrap__Z5kbhitv() {
-    counting = true;
-    return __real__Z5kbhitv();
+void *memalign(size_t align, size_t n) {
+    allocations++;
+    return __libc_memalign(align, n);
+}
+int posix_memalign(void **p, size_t align, size_t n) {
+    allocations++;
+    *p = __libc_memalign(align, n);
+    return *p ? 0 : ENOMEM;
 }
 }

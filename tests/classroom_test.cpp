@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int timeout_ms = 60000;
+// The test's own demo program, built beside the tests.
+const char *demo = WINDOW_DEMO;
 // Where two rows of different colours meet the window may blend them; at
 // least 99 % of the page's pixels must match exactly.
 constexpr double min_share = 0.99;
@@ -97,32 +99,25 @@ bool decode_gif(const std::string &path, std::vector<std::vector<uint8_t>> &fram
 
 class Classroom : public xvfb::Test {
   protected:
-    void TearDown() override {
-        xvfb::Test::TearDown();
-        for (const std::string &d : made)
-            std::filesystem::remove_all(d);
-    }
-
     // The headless frame n of a program run with the key script keys.
     void headless_frame(const std::string &program, const std::string &keys, int n,
                         std::vector<uint8_t> &page) {
         Outcome h = run_program(program, {}, "device = headless\nkeys = " + keys + "\nframes = f");
-        made.push_back(h.dir);
         ASSERT_EQ(h.status, 0);
         char name[32];
         std::snprintf(name, sizeof name, "/f/%06d.png", n);
         ASSERT_TRUE(xvfb::read_frame(h.dir + name, page, pal));
     }
 
-    // Runs a program of the suite in a window with the driver file given and
-    // finds its window, titled with the program's name.
+    // Runs a program in a window with the driver file given and finds its
+    // window, titled with the program's name.
     void open_window(const std::string &program, const std::string &driver) {
         dir = temp_dir();
-        made.push_back(dir);
         write_file(dir + "/VGA.DRV", driver);
         pid = xvfb::run(program_path(program), dir, display);
         ASSERT_GT(pid, 0);
-        win = xvfb::find_window(display, program, timeout_ms);
+        std::string name = std::filesystem::path(program).filename();
+        win = xvfb::find_window(display, name, timeout_ms);
         ASSERT_NE(win, 0ul) << "no window" << outputs();
     }
 
@@ -160,12 +155,23 @@ class Classroom : public xvfb::Test {
         pid = -1;
     }
 
+    // Waits until the window is at (x, y) on the screen and w x h large.
+    ::testing::AssertionResult wait_place(int x, int y, int w, int h) {
+        int px = -1, py = -1, pw = -1, ph = -1;
+        for (int i = 0; i < timeout_ms / 100; i++, usleep(100000))
+            if (xvfb::window_place(display, win, px, py, pw, ph) && px == x && py == y && pw == w &&
+                ph == h)
+                return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the window is " << pw << " x " << ph << " at (" << px << ", " << py << "), not "
+               << w << " x " << h << " at (" << x << ", " << y << ")";
+    }
+
     std::string outputs() { return "\nerr.txt:\n" + read_file(dir + "/err.txt"); }
 
     std::string dir;
-    std::vector<std::string> made; // the folders to remove at the end
-    std::vector<uint8_t> start;    // a headless start screen
-    uint8_t pal[16][3] = {};       // the palette of the headless frames
+    std::vector<uint8_t> start; // a headless start screen
+    uint8_t pal[16][3] = {};    // the palette of the headless frames
 };
 
 TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
@@ -205,7 +211,7 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
 }
 
 TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
-    open_window("window_demo", "device = window\nscale = 1\n");
+    open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
     EXPECT_EQ(wait_title("window_demo - pauza"), "window_demo - pauza");
@@ -240,41 +246,44 @@ TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {
     EXPECT_EQ(getch_results(trace), (std::vector<long long>{27}));
 }
 
-TEST_F(Classroom, AltEnterAsksForFullScreenAndBack) {
+TEST_F(Classroom, AltEnterCoversTheScreenAndGivesTheOldSizeBack) {
     // The demo shows page 0 and switches pages at each key it reads.
     std::vector<uint8_t> first, second;
-    headless_frame("window_demo", "space", 1, first);
-    headless_frame("window_demo", "space", 2, second);
+    headless_frame(demo, "space", 1, first);
+    headless_frame(demo, "space", 2, second);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(xvfb::watch_wm(display));
-    open_window("window_demo", "device = window\nscale = 1\n");
+    // Full screen is the window manager's to give.
+    ASSERT_TRUE(xvfb::start_wm(display, OPENBOX_CONFIG, temp_dir(), timeout_ms))
+        << "openbox did not start";
+    open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(first);
+    int x, y, w, h;
+    ASSERT_TRUE(xvfb::window_place(display, win, x, y, w, h));
+    // At scale 1 the window is 640 x 480, the page in 4:3.
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
 
-    // Without a window manager the window cannot become full screen by
-    // itself: the test answers the request as one would, making the window
-    // as large as the 1280 x 1024 screen. The picture keeps its 4:3 shape,
-    // 1280 x 960, between black bands of 32 rows.
+    // The window covers the 1280 x 1024 screen. The picture keeps its 4:3
+    // shape, 1280 x 960, between black bands of 32 rows.
     ASSERT_TRUE(xvfb::send_keys(display, win, "alt+Return"));
-    EXPECT_EQ(xvfb::next_fullscreen_request(win, timeout_ms), 1);
-    ASSERT_TRUE(xvfb::resize_window(display, win, 1280, 1024));
-    xvfb::Image img;
-    for (int i = 0; i < timeout_ms / 100 && img.h != 1024; i++, usleep(100000))
-        img = shot();
-    ASSERT_EQ(img.h, 1024);
+    EXPECT_TRUE(wait_place(0, 0, 1280, 1024)) << outputs();
     expect_page(first);
-    img = shot();
+    xvfb::Image img = shot();
     ASSERT_EQ(img.w, 1280);
-    for (int y : {0, 31, 992, 1023})
-        EXPECT_EQ(pixel(img, 640, y), (std::vector<int>{0, 0, 0})) << y;
+    ASSERT_EQ(img.h, 1024);
+    for (int row : {0, 31, 992, 1023})
+        EXPECT_EQ(pixel(img, 640, row), (std::vector<int>{0, 0, 0})) << row;
     // Page (620, 10), entry 0 of the demo (20, 0, 20) widened as v * 4 +
     // v / 16, at screen row 32 + 10.5 * 960 / 350 = 60.8.
     EXPECT_EQ(pixel(img, 1240, 60), (std::vector<int>{81, 0, 81}));
 
+    // Keys still reach the program; the keypad's Enter with Alt goes back.
     ASSERT_TRUE(xvfb::send_keys(display, win, "KP_Enter"));
     expect_page(second);
     ASSERT_TRUE(xvfb::send_keys(display, win, "alt+KP_Enter"));
-    EXPECT_EQ(xvfb::next_fullscreen_request(win, timeout_ms), 0);
+    EXPECT_TRUE(wait_place(x, y, w, h)) << outputs();
+    expect_page(second);
     end_with_esc();
     // Only the keypad's Enter and Esc reached the program.
     EXPECT_EQ(read_file(dir + "/out.txt"), "13\n27\n");
@@ -282,10 +291,10 @@ TEST_F(Classroom, AltEnterAsksForFullScreenAndBack) {
 
 TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
     std::vector<uint8_t> first, second;
-    headless_frame("window_demo", "space", 1, first);
-    headless_frame("window_demo", "space", 2, second);
+    headless_frame(demo, "space", 1, first);
+    headless_frame(demo, "space", 2, second);
     ASSERT_FALSE(HasFatalFailure());
-    open_window("window_demo", "device = window\nscale = 1\nrecord = r.gif\n");
+    open_window(demo, "device = window\nscale = 1\nrecord = r.gif\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(first);
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));

@@ -1,6 +1,7 @@
 // The 8 x 8 font table, and fontgen's checking of the font file.
 
 #include "layer.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -116,14 +117,7 @@ class Fontgen : public ::testing::Test {
   protected:
     fs::path dir;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("font_test_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { dir = temp_dir(); }
 
     // Runs fontgen on a file holding text.
     Outcome run(const std::string &text) {

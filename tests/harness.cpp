@@ -10,16 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::string temp_dir() {
-    const char *base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/kymo-test-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data()))
-        std::abort();
-    return buf.data();
-}
-
 void write_file(const std::string &path, const std::string &text) {
     std::ofstream f(path, std::ios::binary);
     f << text;
@@ -33,6 +23,8 @@ std::string read_file(const std::string &path) {
 }
 
 std::string program_path(const std::string &name) {
+    if (name.find('/') != std::string::npos)
+        return name;
     return std::string(KYMO_BIN) + "/" + name;
 }
 

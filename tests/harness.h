@@ -1,6 +1,9 @@
 // Test harness: runs a program of the suite in a fresh folder with a driver
-// file of the test's choosing, and reads back its call trace and frames.
+// file of the test's choosing, and reads back its call trace and frames. The
+// folders are the test's scratch folders (scratch.h).
 #pragma once
+
+#include "scratch.h"
 
 #include <cstdint>
 #include <string>
@@ -20,16 +23,13 @@ struct Outcome {
     std::string dir;         // the folder it ran in
 };
 
-// A fresh empty folder under the system's temporary folder.
-std::string temp_dir();
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
 
-// Runs bin/NAME (NAME a program of the suite, found beside the test's own
-// build) with args in a fresh folder. When driver is not empty it is written
-// as VGA.DRV, with a trace line added, so that the trace comes back in the
-// result. stdin_text is the program's standard input. A run that takes more
-// than timeout seconds is killed.
+// Runs the program program_path(name) with args in a fresh folder. When
+// driver is not empty it is written as VGA.DRV, with a trace line added, so
+// that the trace comes back in the result. stdin_text is the program's
+// standard input. A run that takes more than timeout seconds is killed.
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
                     int timeout = 120);
@@ -40,7 +40,9 @@ std::vector<Call> parse_trace(const std::string &text);
 // Reads an indexed PNG written by the frames setting: 640 x 350 indices.
 bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h);
 
-// The path of a program of the suite in the build.
+// The path of a program: NAME, a program of the suite, in the build's
+// folder of the programs; a name with a slash is a path already (a program
+// that a test builds for itself).
 std::string program_path(const std::string &name);
 
 // A polyline as the string renderer draws it: a moveto and its linetos, in

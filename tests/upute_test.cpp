@@ -1,5 +1,7 @@
 // UPUTE: its two pages of text, byte for byte, with one key awaited between
 // them; redirected and on a terminal, in a UTF-8 and in a plain locale.
+#include "scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,7 +31,7 @@ constexpr auto guard = 10s;
 // How long the second page must stay away while the key is awaited.
 constexpr auto no_key_yet = 300ms;
 
-std::string contents(const char *path) {
+std::string contents(const std::string &path) {
     std::ifstream f(path, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
@@ -167,8 +169,8 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        char out_path[] = "/tmp/upute_out_XXXXXX";
-        int out = mkstemp(out_path);
+        std::string out_path = temp_dir() + "/out.txt";
+        int out = open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(out, 0);
         int in_pipe[2] = {-1, -1};
         int in = -1;
@@ -192,13 +194,12 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
         if (c.input)
             close(in_pipe[1]);
         close(out);
-        unlink(out_path);
     }
 }
 
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
-    char out_path[] = "/tmp/upute_out_XXXXXX";
-    int out = mkstemp(out_path);
+    std::string out_path = temp_dir() + "/out.txt";
+    int out = open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out, 0);
     int in[2];
     ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
@@ -221,7 +222,6 @@ TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
     close(in[0]);
     close(in[1]);
     close(out);
-    unlink(out_path);
 }
 
 TEST(Upute, AnyKeyOnTheTerminalShowsTheSecondPage) {

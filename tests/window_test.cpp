@@ -3,6 +3,7 @@
 // closing the window acts as Esc, and without a display initgraph fails with
 // a clear text.
 #include "graphics.h"
+#include "scratch.h"
 #include "xvfb.h"
 
 #include <cstdlib>
@@ -39,11 +40,6 @@ void write_text(const fs::path &p, const std::string &text) {
     std::ofstream(p) << text;
 }
 
-fs::path make_temp_dir() {
-    std::string t = (fs::temp_directory_path() / "window_test.XXXXXX").string();
-    return mkdtemp(t.data()) ? fs::path(t) : fs::path();
-}
-
 // The red, green and blue of the screenshot's pixel (x, y).
 std::vector<int> rgb(const xvfb::Image &img, int x, int y) {
     const uint8_t *p = &img.rgb[((size_t)y * img.w + x) * 3];
@@ -61,13 +57,7 @@ class WindowTest : public xvfb::Test {
         xvfb::Test::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        dir = make_temp_dir();
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override {
-        xvfb::Test::TearDown();
-        if (!dir.empty())
-            fs::remove_all(dir);
+        dir = temp_dir();
     }
 
     // Runs the demo with the driver file given (a window of scale 1 unless
@@ -227,8 +217,7 @@ void restore_env(const char *name, const char *was) {
 }
 
 TEST(WindowWithoutDisplay, InitgraphFailsAndSaysSo) {
-    fs::path dir = make_temp_dir();
-    ASSERT_FALSE(dir.empty());
+    fs::path dir = temp_dir();
     write_text(dir / "VGA.DRV", "device = window\n");
     fs::path cwd = fs::current_path();
     fs::current_path(dir);
@@ -253,7 +242,6 @@ TEST(WindowWithoutDisplay, InitgraphFailsAndSaysSo) {
     restore_env("WAYLAND_DISPLAY", had_wayland ? wayland.c_str() : nullptr);
     restore_env("SDL_VIDEODRIVER", had_driver ? driver.c_str() : nullptr);
     fs::current_path(cwd);
-    fs::remove_all(dir);
 
     EXPECT_NE(r, 0);
     EXPECT_EQ(msg.rfind("nema zaslona: prozor se ne mo`e otvoriti (", 0), 0u) << msg;

@@ -21,8 +21,7 @@
 namespace xvfb {
 namespace {
 
-pid_t server = -1;
-Display *wm; // the connection of watch_wm
+pid_t server = -1, manager = -1; // Xvfb, openbox
 
 long long now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -137,7 +136,11 @@ std::string start(int width, int height, int timeout_ms) {
 }
 
 void stop() {
-    stop_watch_wm();
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        wait_exit(manager, 10000);
+        manager = -1;
+    }
     if (server <= 0)
         return;
     kill(server, SIGTERM);
@@ -384,43 +387,66 @@ std::string window_name(const std::string &display, unsigned long win) {
     return name;
 }
 
-bool watch_wm(const std::string &display) {
-    stop_watch_wm();
-    wm = XOpenDisplay(display.c_str());
-    if (!wm)
+bool start_wm(const std::string &display, const std::string &config, const std::string &dir,
+              int timeout_ms) {
+    if (!on_path("openbox") || manager > 0)
         return false;
-    // The messages to the window manager are sent to the root window for
-    // the clients that select substructure events there.
-    XSelectInput(wm, DefaultRootWindow(wm), SubstructureNotifyMask);
-    XSync(wm, False);
-    return true;
-}
-
-int next_fullscreen_request(unsigned long win, int timeout_ms) {
-    if (!wm)
-        return -1;
-    Atom state = XInternAtom(wm, "_NET_WM_STATE", False);
-    long full = (long)XInternAtom(wm, "_NET_WM_STATE_FULLSCREEN", False);
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        redirect("", "");
+        setenv("DISPLAY", display.c_str(), 1);
+        // Nothing of the user's is read or written.
+        setenv("HOME", dir.c_str(), 1);
+        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        execlp("openbox", "openbox", "--config-file", config.c_str(), "--sm-disable",
+               (char *)nullptr);
+        _exit(127);
+    }
+    if (pid < 0)
+        return false;
+    manager = pid;
+    // A window manager owns the selection WM_S0 of screen 0 while it runs.
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return false;
+    Atom selection = XInternAtom(d, "WM_S0", False);
     long long deadline = now_ms() + timeout_ms;
+    bool managing = false;
     for (;;) {
-        while (XPending(wm)) {
-            XEvent e;
-            XNextEvent(wm, &e);
-            const XClientMessageEvent &m = e.xclient;
-            if (e.type == ClientMessage && m.window == win && m.message_type == state &&
-                (m.data.l[1] == full || m.data.l[2] == full))
-                return (int)m.data.l[0];
+        managing = XGetSelectionOwner(d, selection) != None;
+        if (managing || now_ms() >= deadline)
+            break;
+        if (waitpid(manager, nullptr, WNOHANG) == manager) {
+            manager = -1; // it ended without taking the screen
+            break;
         }
-        if (now_ms() >= deadline)
-            return -1;
         sleep_ms(20);
     }
+    XCloseDisplay(d);
+    return managing;
 }
 
-void stop_watch_wm() {
-    if (wm)
-        XCloseDisplay(wm);
-    wm = nullptr;
+bool window_place(const std::string &display, unsigned long win, int &x, int &y, int &w, int &h) {
+    Display *d = XOpenDisplay(display.c_str());
+    if (!d)
+        return false;
+    XErrorHandler old = XSetErrorHandler(note_x_error);
+    x_failed = false;
+    XWindowAttributes a;
+    Window child;
+    bool ok = XGetWindowAttributes(d, win, &a) &&
+              XTranslateCoordinates(d, win, a.root, 0, 0, &x, &y, &child);
+    if (ok) {
+        w = a.width;
+        h = a.height;
+    }
+    XSync(d, False);
+    XSetErrorHandler(old);
+    XCloseDisplay(d);
+    return ok && !x_failed;
 }
 
 void Test::SetUp() {

@@ -3,8 +3,9 @@
 // name, screenshots read back as the 640 x 350 page, keys typed into the
 // window and the window's close button.
 //
-// The helpers need Xvfb and xdotool on PATH (missing_tool says which is not);
-// screenshots and the close request go through Xlib.
+// The helpers need Xvfb and xdotool on PATH (missing_tool says which is not),
+// and openbox for a test with a window manager; screenshots, the window's
+// place and the close request go through Xlib.
 #pragma once
 
 #include <cstdint>
@@ -85,15 +86,18 @@ bool close_window(const std::string &display, unsigned long win);
 // The window's title as xdotool reads it; "" when it cannot be read.
 std::string window_name(const std::string &display, unsigned long win);
 
-// Xvfb runs no window manager, so a program's requests to it go unanswered.
-// watch_wm listens on the root window for them, as a window manager would,
-// from now until stop_watch_wm (or stop); one listener at a time.
-bool watch_wm(const std::string &display);
-// The next request about win's full screen (the _NET_WM_STATE message of the
-// EWMH convention, naming _NET_WM_STATE_FULLSCREEN): 1 to add it, 0 to
-// remove it, 2 to toggle; -1 when none came within timeout_ms.
-int next_fullscreen_request(unsigned long win, int timeout_ms);
-void stop_watch_wm();
+// Xvfb runs no window manager by itself. start_wm starts openbox on the
+// server of start, with the configuration file config and dir as its home
+// for the files it keeps (its log), and returns once it manages the screen
+// (it owns the WM_S0 selection); false when openbox is not on PATH or did not
+// take the screen within timeout_ms. Its output goes to /dev/null. stop ends
+// it before the server.
+bool start_wm(const std::string &display, const std::string &config, const std::string &dir,
+              int timeout_ms = 30000);
+
+// The place of win on the screen: the position of its top left corner
+// inside its borders, and its size. False when there is no such window.
+bool window_place(const std::string &display, unsigned long win, int &x, int &y, int &w, int &h);
 
 // A test with a private X server of its own: skipped when Xvfb or xdotool
 // is missing. After the test the program it started (pid), if still

@@ -3,7 +3,7 @@
 # missing, and says which. Through sudo when not root.
 set -e
 need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev \
-libbenchmark-dev xvfb xdotool libx11-dev clang libclang-rt-14-dev \
+libbenchmark-dev xvfb xdotool openbox libx11-dev clang libclang-rt-14-dev \
 emscripten chromium"
 missing=""
 # Node and npm may come from a package of their own that has npm inside.
