@@ -18,6 +18,11 @@
 // terminal whose locale is UTF-8, where the 7-bit Croatian letters (YUSCII)
 // appear as the letters they stand for: { s-caron, } c-acute, ~ c-caron,
 // ` z-caron, | d-stroke, [ S-caron, ^ C-caron.
+//
+// In the browser the console is the page's text pane: printf's text appears
+// there with the 7-bit letters shown as letters, getch waits for a key
+// pressed in the page (the codes above), and kbhit and delay leave the page
+// alive while the program polls or waits.
 #pragma once
 
 // Waits for a key and returns its next code.

@@ -1,5 +1,6 @@
-// console.h - the text console under getch, kbhit and delay (console.cpp),
-// and the switch that hands those three calls to the graphics mode.
+// console.h - the text console under getch, kbhit and delay (console.cpp;
+// in the browser the page's text pane, web_console.cpp), and the switch that
+// hands those three calls to the graphics mode.
 // Internal to the layer.
 #pragma once
 

@@ -58,9 +58,10 @@
 // Both devices play the driver file's key script: its groups enter the
 // keyboard buffer at their kbhit call, and a getch that finds no key brings
 // the next group at once; once it is used up, the window's keyboard takes
-// over and the headless device makes up an Esc. In both, setvisualpage first waits until 1/fps of a
-// second has passed since the previous setvisualpage, not counting the time
-// spent in delay or waiting in getch (fps 0: no wait). The driver file may
+// over and the headless device makes up an Esc. In both, setvisualpage
+// first waits until 1/fps of a second has passed since the previous
+// setvisualpage, not counting the time spent in delay or waiting in getch
+// (fps 0: no wait). The driver file may
 // also ask for a trace of every call, for the visual page as a PNG file at
 // each setvisualpage and each getch that finds no key waiting, and for an
 // animated GIF of everything the screen shows.

@@ -63,15 +63,17 @@ export async function stopBrowser({ browser, server }) {
 // A fresh page whose every request and console message is watched: a
 // request to anything but 127.0.0.1, file://, data: or blob: and any error
 // in the console go to problems, which the test checks at its end.
+// Such a request is also stopped, so that nothing leaves the machine.
+const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protocol === 'blob:' ||
+    (u.protocol === 'http:' && u.hostname === '127.0.0.1');
+
 export async function openPage(env, address) {
     const context = await env.browser.newContext({ acceptDownloads: true });
+    await context.route(u => !local(u), r => r.abort());
     const page = await context.newPage();
     page.problems = [];
     page.on('request', r => {
-        const u = new URL(r.url());
-        const local = u.protocol === 'file:' || u.protocol === 'data:' || u.protocol === 'blob:' ||
-            (u.protocol === 'http:' && u.hostname === '127.0.0.1');
-        if (!local)
+        if (!local(new URL(r.url())))
             page.problems.push('request to ' + r.url());
     });
     page.on('console', m => {
@@ -133,7 +135,7 @@ export async function withScratch(fn) {
         fs.rmSync(dir, { recursive: true, force: true });
         return result;
     } catch (e) {
-        console.log(`scratch folder kept: ${dir}`);
+        console.log(`Scratch folder kept: ${dir}`);
         throw e;
     }
 }

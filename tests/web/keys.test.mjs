@@ -122,3 +122,28 @@ for (const [way, key] of ways) {
             await closePage(page, assert);
         }));
 }
+
+// The codes that keys pressed in the page give, as on a PC keyboard: the
+// codes read by getch after the key and then Esc, on KYMO-STA's start screen.
+const codes = [
+    ['F1', [0, 59, 27]],
+    ['Home', [0, 71, 27]],
+    ['Control+c', [3, 27]],
+    ['Shift+A', [65, 27]],
+    ['Enter', [13, 27]],
+    ['Tab', [9, 27]],
+    ['Backspace', [8, 27]],
+    ['Alt+x', [27]],
+];
+for (const [name, want] of codes) {
+    test(`the key ${name} gives ${want.join(' ')}`, async () => {
+        const page = await openPage(env, pageAddress('KYMO-STA', { trace: true }));
+        await untilWaiting(page);
+        await page.keyboard.press(name);
+        await page.keyboard.press('Escape');
+        await untilEnded(page);
+        const got = (await pageTrace(page)).filter(l => l.startsWith('getch'));
+        assert.deepEqual(got, want.map(c => `getch ${c}`));
+        await closePage(page, assert);
+    });
+}
