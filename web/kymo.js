@@ -20,6 +20,7 @@ const kymo = (() => {
     const pane = document.getElementById('konzola');
     const status = document.getElementById('stanje');
     const endNote = document.getElementById('kraj');
+    const title = document.title;
     const ctx = canvas.getContext('2d', { alpha: false });
     const image = ctx.createImageData(W, H);
 
@@ -107,6 +108,8 @@ const kymo = (() => {
             if (b)
                 b.classList.toggle('ukljuceno', !!on);
             say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
+            // As the window's title says it.
+            document.title = on ? `${program} - pauza` : title;
         },
         letters(table) {
             letters = {};
@@ -166,9 +169,9 @@ const kymo = (() => {
     // The largest 4:3 place in the box, centred; the rest stays black.
     function fit() {
         const bw = box.clientWidth, bh = box.clientHeight;
-        const w = Math.min(bw, Math.floor(bh * 4 / 3));
-        canvas.style.width = w + 'px';
-        canvas.style.height = Math.floor(w * 3 / 4) + 'px';
+        const wide = bw * 3 > bh * 4;
+        canvas.style.width = (wide ? Math.floor(bh * 4 / 3) : bw) + 'px';
+        canvas.style.height = (wide ? bh : Math.floor(bw * 3 / 4)) + 'px';
     }
 
     function fullscreen() {

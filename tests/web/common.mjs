@@ -40,10 +40,13 @@ function onPath(name) {
     throw new Error(`${name} is not on PATH`);
 }
 
-// The browser and the server, started once per test file.
+// The browser and the server, started once per test file. The browser
+// keeps its caches and settings in a folder of its own, removed with it.
 export async function startBrowser() {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'kymo-web-browser-'));
     const browser = await chromium.launch({
         executablePath: onPath('chromium'),
+        env: { ...process.env, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home },
         args: [
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
             '--no-first-run', '--no-default-browser-check', '--disable-domain-reliability',
@@ -52,12 +55,13 @@ export async function startBrowser() {
         ],
     });
     const { server, url } = await serve(webDir);
-    return { browser, server, url };
+    return { browser, server, url, home };
 }
 
-export async function stopBrowser({ browser, server }) {
+export async function stopBrowser({ browser, server, home }) {
     await browser.close();
     await new Promise(r => server.close(r));
+    fs.rmSync(home, { recursive: true, force: true });
 }
 
 // A fresh page whose every request and console message is watched: a

@@ -97,6 +97,7 @@ for (const [way, key] of ways) {
         const held = await flips(page);
         await page.waitForTimeout(400);
         assert.equal(await flips(page), held, 'no page is shown in the pause');
+        assert.equal(await page.title(), 'KYMO-STA - pauza');
         await page.keyboard.press('a');
         await page.waitForFunction(n => kymo.figures.flips.length > n + 20, held);
         const keys = (await pageTrace(page)).filter(l => l.startsWith('getch'));
