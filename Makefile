@@ -1,8 +1,10 @@
 # make          builds the programs into build/bin (the tests into build/tests)
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
 # make test     builds and runs every test, once normally and once with the
-#               address and undefined-behaviour sanitizers
-# make bench    the benchmark of a frame and the peak memory of a run
+#               address and undefined-behaviour sanitizers, and the pages of
+#               the browser edition in headless Chromium
+# make bench    the benchmark of a frame and the peak memory of a run, and
+#               bench-web: the figures of the browser edition
 # make docs     records the README's pictures into docs/
 # make web      builds the pages of the browser edition into build/web
 # make serve    serves build/web on 127.0.0.1 (PORT, default 8000)
