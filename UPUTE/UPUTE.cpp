@@ -2,7 +2,9 @@
 // how to start them and what the parameters of KYMO-COR and KYMO-CTR mean.
 // Two pages of text on the console with a key between them; the text is
 // 7-bit Croatian and goes out as it stands.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "conio.h"
 
@@ -54,5 +56,13 @@ int main() {
     printf("\nNASLOV - ono {to pi{e u vrhu ekrana. Mora biti zatvoreno unutar navodnika");
     printf("\n");
     printf("\nUGODNO KORI[TENJE!!!");
+    // Text that could not be written (a full disk, a closed pipe) is a
+    // failure, as it is for every program that writes text.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "UPUTE: tekst se ne mo`e ispisati (%s)\n",
+                errno ? strerror(errno) : "gre{ka pisanja");
+        return 1;
+    }
     return 0;
 }

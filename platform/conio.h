@@ -10,9 +10,9 @@
 // script of the driver file, then the window's keyboard (the headless device
 // makes up an Esc instead). Otherwise they come from the text
 // console: the terminal, read without echo and without waiting for Enter, and
-// restored on every way out; from a standard input that is not a terminal one
-// byte per call, and 27 at once at the end of input, so that nothing waits
-// forever.
+// restored on every way out (also while Ctrl+Z has stopped the program); from
+// a standard input that is not a terminal one byte per call, and 27 at once
+// at the end of input, so that nothing waits forever.
 //
 // Text written with printf goes to the console unchanged, except on a
 // terminal whose locale is UTF-8, where the 7-bit Croatian letters (YUSCII)

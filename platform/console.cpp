@@ -4,15 +4,18 @@
 //
 // The terminal is switched to raw mode (no echo, no line editing) only for
 // the time of one read and put back at once, and also when a signal ends the
-// program in the middle of a read. A key that sends an escape sequence gives
-// 0 and then its PC scan code; an Esc that nothing follows within a short
-// time is the Esc key.
+// program in the middle of a read, and while Ctrl+Z stops it there. The
+// signals that end the program are handled here (console.h). A key that
+// sends an escape sequence gives 0 and then its PC scan code; an Esc that
+// nothing follows within a short time is the Esc key.
 #include "console.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -31,54 +34,139 @@ constexpr int sequence_wait_ms = 50;
 int next_code = -1;
 int held_byte = -1;
 
-// The terminal settings from before the current read; raw is non-zero while
-// the terminal is switched away from them.
-termios saved;
+// The terminal settings from before the current read, and those of raw
+// mode; raw is non-zero while the terminal is switched away from saved.
+termios saved, raw_settings;
 volatile sig_atomic_t raw = 0;
 
-const int exit_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that ask the program to end, and all the others whose default
+// action ends it.
+const int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+const int fatal_signals[] = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM, SIGXCPU,
+                             SIGXFSZ, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,   SIGTRAP,   SIGABRT,
+                             SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSTKFLT};
 
-void on_exit_signal(int sig) {
+// In a signal handler: the terminal back as it was, then the default action
+// of sig, which comes as soon as the handler returns (sig is blocked in it).
+void die_now(int sig) {
     if (raw)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
-// The signals that end a program by default put the terminal back first.
-// Looked at before every read: a signal that the program ignores or handles
-// itself is left alone.
-void catch_exit_signals() {
-    for (int sig : exit_signals) {
-        struct sigaction old {};
-        sigaction(sig, nullptr, &old);
-        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction sa {};
-        sa.sa_handler = on_exit_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
+void on_ending_signal(int sig) {
+    if (ending_signal)
+        die_now(sig);
+    else
+        ending_signal = sig;
+}
+
+void on_fatal_signal(int sig) {
+    die_now(sig);
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// Ctrl+Z: the terminal as it was while the program is stopped; raw mode
+// again when it goes on in the middle of a read.
+void on_stop(int sig) {
+    int e = errno;
+    if (raw)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    signal(sig, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig); // stopped here until SIGCONT
+    install(sig, on_stop);
+    if (raw)
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+    errno = e;
+}
+
+// Whether sig still has its default action.
+bool by_default(int sig) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    return !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL;
+}
+
+// A signal still pending when the program exits ends it as the signal does.
+void end_at_exit() {
+    check_signal();
 }
 
 // Keys one at a time, without echo; Enter gives 13, Ctrl+C still interrupts.
 bool enter_raw() {
     if (tcgetattr(STDIN_FILENO, &saved) != 0)
         return false;
-    catch_exit_signals();
-    termios t = saved;
-    t.c_lflag &= ~(ICANON | ECHO | IEXTEN);
-    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
+    catch_signals();
+    raw_settings = saved;
+    raw_settings.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+    raw_settings.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    raw_settings.c_cc[VMIN] = 1;
+    raw_settings.c_cc[VTIME] = 0;
     raw = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
     return true;
 }
 
 void leave_raw() {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     raw = 0;
+}
+
+// Waits up to timeout_ms (-1: as long as it takes) until fd can be read, or
+// only for the time when fd is -1; true when it can be read. A signal that
+// asks the program to end ends it here, also one that comes just before the
+// wait: those signals are blocked from the look at ending_signal until
+// ppoll, which lets them in and waits in one step.
+bool wait_for(int fd, int timeout_ms) {
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += timeout_ms / 1000;
+    until.tv_nsec += (timeout_ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec++;
+        until.tv_nsec -= 1000000000L;
+    }
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : ending_signals)
+        sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    int n;
+    for (;;) {
+        if (ending_signal) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            end_by_signal();
+            sigprocmask(SIG_BLOCK, &block, nullptr);
+        }
+        timespec left, *limit = nullptr;
+        if (timeout_ms >= 0) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            long long ns = (until.tv_sec - now.tv_sec) * 1000000000LL + until.tv_nsec - now.tv_nsec;
+            if (ns < 0)
+                ns = 0;
+            left = {(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
+            limit = &left;
+        }
+        pollfd p{fd, POLLIN, 0};
+        n = ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, limit, &old);
+        if (n >= 0 || errno != EINTR)
+            break;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return n > 0;
 }
 
 // Waits up to timeout_ms (-1: as long as it takes) for one byte of standard
@@ -89,22 +177,14 @@ int read_byte(int timeout_ms) {
         held_byte = -1;
         return b;
     }
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (timeout_ms >= 0) {
-        int n;
-        while ((n = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
-        }
-        if (n <= 0)
-            return -1;
-    }
     for (;;) {
+        if (!wait_for(STDIN_FILENO, timeout_ms))
+            return -1;
         unsigned char c;
         ssize_t n = read(STDIN_FILENO, &c, 1);
         if (n == 1)
             return c;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN && poll(&p, 1, -1) >= 0)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         return -1;
     }
@@ -252,6 +332,17 @@ ssize_t write_letters(void *, const char *buf, size_t size) {
     return write_all(out, n) ? size : 0;
 }
 
+// Before anything else, even before the other constructors: descriptors 0,
+// 1 and 2 that are closed are opened on /dev/null. Otherwise the first files
+// the program opens would take their numbers, and what it prints would land
+// in its trace or its recording. open takes the lowest free number, which is
+// the closed one itself.
+[[gnu::constructor(101)]] void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; fd++)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
 // Before main: when standard output is a terminal whose locale is UTF-8,
 // stdout becomes a line-buffered stream that shows the 7-bit letters as
 // UTF-8. The program's own locale stays "C". Redirected output, and a
@@ -306,9 +397,45 @@ int console_kbhit() {
 
 void console_delay(unsigned short ms) {
     fflush(stdout);
-    timespec t{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
+    wait_for(-1, ms);
+}
+
+void (*finish_outputs)();
+volatile sig_atomic_t ending_signal;
+
+void catch_signals() {
+    static bool registered = std::atexit(end_at_exit) == 0;
+    (void)registered;
+    for (int sig : ending_signals)
+        if (by_default(sig))
+            install(sig, on_ending_signal);
+    for (int sig : fatal_signals)
+        if (by_default(sig))
+            install(sig, on_fatal_signal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+        if (by_default(sig))
+            install(sig, on_fatal_signal);
+    if (by_default(SIGTSTP))
+        install(SIGTSTP, on_stop);
+}
+
+void end_by_signal() {
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    int sig = ending_signal;
+    if (finish_outputs)
+        finish_outputs();
+    if (raw)
+        leave_raw();
+    signal(sig, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);
+    _exit(128 + sig); // not reached: the default action of sig ends the program
 }
 
 } // namespace layer

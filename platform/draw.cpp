@@ -205,10 +205,14 @@ void lineto(int x, int y) {
     cy = y;
 }
 
+// The getters are not traced, but see a signal that asks the program to end
+// as every other call does.
 int getx() {
+    check_signal();
     return cx;
 }
 int gety() {
+    check_signal();
     return cy;
 }
 

@@ -2,15 +2,24 @@
 //
 // The file is text: "key = value" lines, lines whose first non-blank
 // character is '#' are comments, blank lines are skipped. A key may appear
-// more than once; its last value counts. Every error names the file and line,
-// in the programs' Croatian 7-bit encoding, since it is printed after
-// "Gre{ka: ".
+// more than once; its last value counts. A byte order mark at the start and
+// lines that end in CR LF are accepted; a NUL byte anywhere is a bad line.
+// Only a regular file of at most 64 KiB is read, and no output (trace,
+// record) may name the driver file itself, nor may two name one file. Every
+// error names the file and line, in the programs' Croatian 7-bit encoding,
+// since it is printed after "Gre{ka: ", with each byte outside 0x20 to 0x7E
+// shown as \xHH.
 #include "layer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace layer {
 namespace {
@@ -98,38 +107,147 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
     return true;
 }
 
-DriverFile read_driver(const char *path, Settings &s, std::string &err) {
-    s = Settings();
-    FILE *f = std::fopen(path, "r");
-    if (!f) {
+std::string printable(const std::string &text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c <= 0x7E) {
+            out += (char)c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The largest driver file read, far above any real one, and the longest line.
+constexpr size_t max_file = 64 * 1024;
+constexpr size_t max_line = 4094;
+
+// Reads the whole driver file into text. Only a regular file of at most
+// max_file bytes is read: a FIFO, a device or a directory is refused without
+// opening it where stat tells it apart, and never read from (opened without
+// waiting, so that a FIFO with no writer cannot hold the program, should one
+// take the name meanwhile); a larger file is refused too.
+DriverFile read_whole(const char *path, std::string &text, struct stat &st, std::string &err) {
+    const std::string irregular = std::string("datoteka ") + path + " nije obi~na datoteka";
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        err = irregular;
+        return driver_bad;
+    }
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         bool missing = errno == ENOENT;
         err = missing ? std::string("nema datoteke ") + path + " u teku}em direktoriju"
                       : std::string("datoteka ") + path + " se ne mo`e ~itati";
         return missing ? driver_missing : driver_bad;
     }
+    const std::string unreadable = std::string("datoteka ") + path + " se ne mo`e ~itati";
+    const std::string too_large =
+        std::string("datoteka ") + path + " je prevelika (vi{e od 64 KiB)";
+    DriverFile r = driver_bad;
+    if (fstat(fd, &st) != 0)
+        err = unreadable;
+    else if (!S_ISREG(st.st_mode))
+        err = irregular;
+    else if ((unsigned long long)st.st_size > max_file)
+        err = too_large;
+    else
+        r = driver_ok;
     char buf[4096];
-    int line = 0;
-    bool ok = true;
-    while (ok && std::fgets(buf, sizeof buf, f)) {
+    while (r == driver_ok) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        if (n < 0)
+            err = unreadable, r = driver_bad;
+        else if (text.size() + (size_t)n > max_file) // it grew since fstat
+            err = too_large, r = driver_bad;
+        else
+            text.append(buf, (size_t)n);
+    }
+    close(fd);
+    return r;
+}
+
+// What a file name stands for when outputs are compared: the file itself
+// where it exists, else the name as an absolute path without "." or "..".
+struct Identity {
+    bool exists = false, regular = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string name;
+};
+Identity identity(const std::string &path) {
+    Identity id;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    } else {
+        std::error_code ec;
+        id.name = std::filesystem::absolute(path, ec).lexically_normal().string();
+    }
+    return id;
+}
+
+// Whether two outputs would write into one file. A device such as /dev/null
+// holds nothing to spoil and may be named twice.
+bool same_file(const Identity &a, const Identity &b) {
+    if (a.exists != b.exists)
+        return false;
+    if (a.exists)
+        return a.regular && b.regular && a.dev == b.dev && a.ino == b.ino;
+    return a.name == b.name;
+}
+
+} // namespace
+
+DriverFile read_driver(const char *path, Settings &s, std::string &err) {
+    s = Settings();
+    std::string text;
+    struct stat file;
+    DriverFile r = read_whole(path, text, file, err);
+    // A byte order mark, as editors of another system write it, is no text.
+    if (r == driver_ok && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    // The line of the value that counts, for each output.
+    int line = 0, trace_at = 0, record_at = 0;
+    for (size_t p = 0; r == driver_ok && p < text.size();) {
+        size_t e = text.find('\n', p);
+        std::string raw = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+        p = e == std::string::npos ? text.size() : e + 1;
         line++;
         std::string where = std::string(path) + ", redak " + std::to_string(line) + ": ";
-        std::string text = buf;
-        if (text.size() == sizeof buf - 1 && text.back() != '\n') {
+        r = driver_bad;
+        if (raw.size() > max_line) {
             err = where + "predug redak";
-            ok = false;
             break;
         }
-        text = trim(text);
-        if (text.empty() || text[0] == '#')
+        if (raw.find('\0') != std::string::npos) {
+            err = where + "nedopu{ten znak \\x00";
+            break;
+        }
+        r = driver_ok;
+        std::string t = trim(raw);
+        if (t.empty() || t[0] == '#')
             continue;
-        size_t eq = text.find('=');
+        size_t eq = t.find('=');
         if (eq == std::string::npos) {
             err = where + "o~ekuje se \"klju~ = vrijednost\"";
-            ok = false;
+            r = driver_bad;
             break;
         }
-        std::string key = trim(text.substr(0, eq)), value = trim(text.substr(eq + 1));
+        std::string key = trim(t.substr(0, eq)), value = trim(t.substr(eq + 1));
         std::string bad = where + "neispravna vrijednost \"" + value + "\" za " + key;
+        bool ok = true;
         long n;
         if (key == "device") {
             if (value == "window")
@@ -154,25 +272,53 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             else
                 err = bad + " (cijeli broj od 0 do 10000)", ok = false;
         } else if (key == "keys") {
-            std::string e;
-            if (!parse_keys(value, s.keys, e))
-                err = where + "keys: " + e, ok = false;
+            std::string why;
+            if (!parse_keys(value, s.keys, why))
+                err = where + "keys: " + why, ok = false;
         } else if (key == "trace" || key == "frames" || key == "record") {
             if (value.empty())
                 err = where + "prazna vrijednost za " + key, ok = false;
             else
                 (key == "trace" ? s.trace : key == "frames" ? s.frames : s.record) = value;
+            if (key == "trace")
+                trace_at = line;
+            else if (key == "record")
+                record_at = line;
         } else {
             err = where + "nepoznat klju~ \"" + key + "\"";
             ok = false;
         }
+        if (!ok)
+            r = driver_bad;
     }
-    if (ok && std::ferror(f)) {
-        err = std::string("datoteka ") + path + " se ne mo`e ~itati";
-        ok = false;
+    // No output may write into the driver file itself, nor two into one
+    // file: a recording over VGA.DRV, or a trace inside a GIF.
+    if (r == driver_ok) {
+        Identity driver;
+        driver.exists = driver.regular = true;
+        driver.dev = file.st_dev;
+        driver.ino = file.st_ino;
+        Identity trace_id = identity(s.trace), record_id = identity(s.record);
+        auto where = [&](int at) {
+            return std::string(path) + ", redak " + std::to_string(at) + ": ";
+        };
+        r = driver_bad;
+        if (trace_at && same_file(trace_id, driver))
+            err = where(trace_at) + "trace je sama datoteka " + path;
+        else if (record_at && same_file(record_id, driver))
+            err = where(record_at) + "record je sama datoteka " + path;
+        else if (trace_at && record_at && same_file(trace_id, record_id) && trace_at > record_at)
+            err = where(trace_at) + "trace je ista datoteka kao record u retku " +
+                  std::to_string(record_at);
+        else if (trace_at && record_at && same_file(trace_id, record_id))
+            err = where(record_at) + "record je ista datoteka kao trace u retku " +
+                  std::to_string(trace_at);
+        else
+            r = driver_ok;
     }
-    std::fclose(f);
-    return ok ? driver_ok : driver_bad;
+    if (r != driver_ok)
+        err = printable(err);
+    return r;
 }
 
 } // namespace layer

@@ -102,7 +102,7 @@ bool record_open(const char *path, std::string &err) {
     if (!gif) {
         if (fd >= 0)
             close(fd);
-        err = std::string("datoteka snimke ") + path + " se ne mo`e otvoriti";
+        err = "datoteka snimke " + printable(path) + " se ne mo`e otvoriti";
         return false;
     }
     EGifSetGifVersion(gif, true);

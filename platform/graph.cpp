@@ -87,7 +87,8 @@ void write_frame() {
     // program goes on.
     static bool said;
     if (!write_png(path.c_str(), page[visual], palette) && !said) {
-        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n", path.c_str());
+        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
+                     printable(path).c_str());
         said = true;
     }
 }
@@ -102,10 +103,31 @@ void show() {
     record_frame(now_ns());
 }
 
-// The recording is finished however the program ends.
-void finish() {
-    if (graphics_open)
+// A trace that cannot be written (a full disk) is said once on the error
+// output; the rest of it is left out, and the program goes on.
+void check_trace() {
+    if (!std::ferror(trace_file))
+        return;
+    std::fprintf(stderr, "VGA.DRV trace: trag %s se ne mo`e zapisati\n",
+                 printable(settings.trace).c_str());
+    std::fclose(trace_file);
+    trace_file = nullptr;
+}
+
+// The end of the graphics mode, however the program ends (closegraph, exit,
+// a signal): the recording finished, the window closed, the trace written
+// out.
+void leave_graphics() {
+    if (graphics_open) {
         record_close(now_ns());
+        if (!settings.headless)
+            window_close();
+        graphics_open = false;
+    }
+    if (trace_file) {
+        std::fflush(trace_file);
+        check_trace();
+    }
 }
 
 // The groups of the key script whose kbhit call has come.
@@ -199,7 +221,7 @@ bool open_outputs() {
     if (!settings.trace.empty() && !trace_file) {
         trace_file = std::fopen(settings.trace.c_str(), "w");
         if (!trace_file) {
-            message = "datoteka traga " + settings.trace + " se ne mo`e otvoriti";
+            message = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
             return false;
         }
     }
@@ -209,7 +231,7 @@ bool open_outputs() {
         struct stat st;
         if (mkdir(settings.frames.c_str(), 0777) != 0 &&
             !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-            message = "direktorij slika " + settings.frames + " se ne mo`e napraviti";
+            message = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
             return false;
         }
     }
@@ -227,6 +249,7 @@ void trace_line(const char *name, std::initializer_list<long long> args, const c
         put_text(text);
     }
     std::fputc('\n', trace_file);
+    check_trace();
 }
 
 void key_push(uint8_t code) {
@@ -240,6 +263,10 @@ using namespace layer;
 
 void initgraph(int *driver, int *mode, const char *path) {
     keyboard_hooks = &graph_hooks;
+    finish_outputs = leave_graphics;
+    catch_signals();
+    static bool registered = std::atexit(leave_graphics) == 0;
+    (void)registered;
     if (graphics_open)
         closegraph();
     result = ok;
@@ -271,18 +298,18 @@ void initgraph(int *driver, int *mode, const char *path) {
         }
     }
     graphics_open = true;
-    static bool registered = std::atexit(finish) == 0;
-    (void)registered;
     last_flip_ns = now_ns();
     paused_ns = 0;
     show();
 }
 
 int graphresult() {
+    check_signal();
     return result;
 }
 
 const char *grapherrormsg(int code) {
+    check_signal();
     if (code == result && !message.empty())
         return message.c_str();
     switch (code) {
@@ -303,14 +330,7 @@ const char *grapherrormsg(int code) {
 
 void closegraph() {
     trace("closegraph", {});
-    if (!graphics_open)
-        return;
-    record_close(now_ns());
-    if (!settings.headless)
-        window_close();
-    graphics_open = false;
-    if (trace_file)
-        std::fflush(trace_file);
+    leave_graphics();
 }
 
 void setrgbpalette(int entry, int red, int green, int blue) {
@@ -322,6 +342,7 @@ void setrgbpalette(int entry, int red, int green, int blue) {
 }
 
 int getmaxy() {
+    check_signal();
     return H - 1;
 }
 

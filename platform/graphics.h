@@ -64,7 +64,10 @@
 // (fps 0: no wait). The driver file may
 // also ask for a trace of every call, for the visual page as a PNG file at
 // each setvisualpage and each getch that finds no key waiting, and for an
-// animated GIF of everything the screen shows.
+// animated GIF of everything the screen shows. A signal that asks the program
+// to end (SIGTERM, SIGINT, SIGHUP) finishes these as closegraph does, in
+// whichever call of the layer or wait it comes, before the program ends with
+// it (console.h).
 //
 // ERRORS. initgraph records its result for graphresult: 0 when the graphics
 // mode is open, a negative code otherwise, and grapherrormsg gives a text in

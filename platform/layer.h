@@ -2,6 +2,8 @@
 // The programs never include this file: they see graphics.h and conio.h.
 #pragma once
 
+#include "console.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -38,21 +40,34 @@ struct Settings {
     std::string record;         // animated GIF file, "" for none
 };
 
-// Reads the driver file at path into s. On error sets err to a Croatian
-// 7-bit text that names the file and line.
+// Reads the driver file at path into s: a regular file of at most 64 KiB,
+// which may start with a byte order mark and end its lines in CR LF. On
+// error (another kind of file, a larger one, a NUL byte, a bad line, trace or
+// record naming the file itself or one file) sets err to a Croatian 7-bit
+// text that names the file and line, each byte outside 0x20 to 0x7E as \xHH.
 enum DriverFile { driver_ok, driver_missing, driver_bad };
 DriverFile read_driver(const char *path, Settings &s, std::string &err);
 
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
 
+// Text from the driver file as a message shows it: each byte outside 0x20
+// to 0x7E as \xHH, so that no byte of the file reaches the terminal as a
+// control character.
+std::string printable(const std::string &text);
+
 // The call trace (graph.cpp): when the driver file names a trace file, each
 // call of the programs into the layer writes one line: its name and its
-// integer arguments, then text as a quoted string when it has one.
+// integer arguments, then text as a quoted string when it has one. Every
+// call of the layer comes here first, so this is also where a signal that
+// asks the program to end is seen (console.h), always between two lines.
+// A trace that cannot be written is said once on the error output and
+// written no further.
 extern FILE *trace_file;
 void trace_line(const char *name, std::initializer_list<long long> args, const char *text);
 inline void trace(const char *name, std::initializer_list<long long> args,
                   const char *text = nullptr) {
+    check_signal();
     if (trace_file)
         trace_line(name, args, text);
 }

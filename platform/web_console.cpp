@@ -172,4 +172,11 @@ void console_delay(unsigned short ms) {
         web_sleep(left);
 }
 
+// No signal comes to a page: nothing to catch, and nothing asks the program
+// to end but its own keys.
+void (*finish_outputs)();
+volatile sig_atomic_t ending_signal;
+void catch_signals() {}
+void end_by_signal() {}
+
 } // namespace layer

@@ -31,6 +31,11 @@ int big_fx, big_fy;
 int max_texture_w, max_texture_h;
 std::string program_name; // the window's title and the saved pictures' prefix
 bool paused;              // Pause was pressed and no key has ended it yet
+Uint64 notice_until;      // the title says a Print Screen failed until then (ms)
+
+// The longest that one wait for an event lasts, so that a signal which asks
+// the program to end is seen soon after it came (console.h).
+constexpr int longest_wait_ms = 50;
 
 void destroy_textures() {
     if (big)
@@ -159,33 +164,75 @@ int scan_code(SDL_Keycode sym, Uint16 mod) {
     return 0;
 }
 
+// The title: the program's name, with " - pauza" while a pause lasts.
+void set_title() {
+    SDL_SetWindowTitle(window, paused ? (program_name + " - pauza").c_str() : program_name.c_str());
+}
+
 // The pause begins or ends; the title says so while it lasts.
 void set_paused(bool on) {
     paused = on;
-    SDL_SetWindowTitle(window, on ? (program_name + " - pauza").c_str() : program_name.c_str());
+    if (!notice_until)
+        set_title();
+}
+
+// A Print Screen that failed: said on the error output the first time, and
+// each time in the title for a few seconds (the title is UTF-8).
+void say_not_saved(const char *file) {
+    static bool said;
+    const char *why = std::strerror(errno);
+    if (!said)
+        std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n",
+                     printable(file).c_str(), why);
+    said = true;
+    SDL_SetWindowTitle(window, (program_name + " - slika se ne mo\xc5\xbe"
+                                               "e zapisati")
+                                   .c_str());
+    notice_until = SDL_GetTicks64() + 4000;
+}
+
+// The notice of a failed Print Screen gives way to the usual title.
+void end_notice() {
+    if (notice_until && SDL_GetTicks64() >= notice_until) {
+        notice_until = 0;
+        set_title();
+    }
 }
 
 // Print Screen: the visible page in the current palette as NAME-0001.png,
 // NAME-0002.png, ... in the current folder, the first name not taken. The
-// file is made with O_EXCL, so that no file is ever overwritten.
+// file is made with O_EXCL, so that no file is ever overwritten. A picture
+// that cannot be written (a read-only folder, a full disk, every name taken)
+// is said (say_not_saved).
 void save_picture() {
+    char file[300];
     for (int n = 1; n <= 9999; n++) {
-        char file[300];
         std::snprintf(file, sizeof file, "%s-%04d.png", program_name.c_str(), n);
         int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
         if (!f) {
+            int e = errno;
             if (fd >= 0)
                 close(fd);
+            errno = e;
+            say_not_saved(file);
             return;
         }
+        errno = 0;
         bool ok = write_png(f, page[visual], palette);
-        if (std::fclose(f) != 0 || !ok)
+        int e = errno;
+        if (std::fclose(f) != 0 || !ok) {
+            e = e ? e : errno;
             unlink(file); // no half-written picture is left behind
+            errno = e ? e : EIO;
+            say_not_saved(file);
+        }
         return;
     }
+    errno = EEXIST;
+    say_not_saved(file);
 }
 
 // Alt+Enter: full screen on the desktop's own resolution, or back to the
@@ -305,6 +352,7 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     program_name = title;
     paused = false;
+    notice_until = 0;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (window)
@@ -368,9 +416,13 @@ void window_present() {
 void window_pump(int wait_ms) {
     if (!window)
         return;
+    check_signal();
     SDL_Event e;
+    wait_ms = SDL_min(wait_ms, longest_wait_ms);
     int got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e);
     for (;;) {
+        check_signal();
+        end_notice();
         bool redraw = false;
         for (; got; got = SDL_PollEvent(&e))
             redraw |= handle(e);
@@ -383,9 +435,7 @@ void window_pump(int wait_ms) {
             return;
         // The pause holds the program here, in whichever call of the layer
         // it made, sleeping until the next event.
-        got = SDL_WaitEvent(&e);
-        if (!got)
-            set_paused(false);
+        got = SDL_WaitEventTimeout(&e, longest_wait_ms);
     }
 }
 

@@ -1,5 +1,6 @@
-// The text console under getch and kbhit: a redirected standard input, the
-// key codes of a terminal, and the terminal settings around a read.
+// The text console under getch, kbhit and delay: a redirected standard
+// input, the key codes of a terminal, the terminal settings around a read,
+// and the signals that end a program or stop it in a wait.
 #include "console.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,41 @@ TEST(Console, TerminalKeysGiveTheirPcCodes) {
     close(master);
 }
 
+// Every signal whose default action ends a program, sent while a key is
+// read from the terminal.
+const int ending_signals[] = {SIGINT,  SIGTERM,   SIGHUP,    SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM,
+                              SIGPIPE, SIGVTALRM, SIGXCPU,   SIGXFSZ, SIGPROF,  SIGPOLL, SIGPWR,
+                              SIGSYS,  SIGABRT,   SIGSTKFLT, SIGTRAP, SIGRTMIN, SIGRTMAX};
+
+// In a child: default signal actions and no core file, as a program starts,
+// with the terminal slave as standard input, in a process group of its own
+// (so that Ctrl+Z may stop it).
+void as_a_program(int slave, int master) {
+    for (int s = 1; s < NSIG; s++)
+        signal(s, SIG_DFL);
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    setpgid(0, 0);
+    dup2(slave, STDIN_FILENO);
+    close(master);
+}
+
+// The wait status of pid; killed, and a failure, if it outlives the guard.
+int wait_status(pid_t pid, int options = 0) {
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG | options)) == 0; i++)
+        usleep(10000);
+    if (ended == 0) { // still running: the guard ends it
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "not ended by the signal";
+    }
+    return status;
+}
+
 TEST(Console, SignalDuringAReadRestoresTheTerminal) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int sig : ending_signals) {
         SCOPED_TRACE(strsignal(sig));
         int master, slave;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -140,33 +174,170 @@ TEST(Console, SignalDuringAReadRestoresTheTerminal) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // A program as it starts: default signal actions, and no core file.
-            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-                signal(s, SIG_DFL);
-            rlimit no_core{0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-            dup2(slave, STDIN_FILENO);
-            close(master);
+            as_a_program(slave, master);
             console_getch();
             _exit(0);
         }
         EXPECT_TRUE(wait_raw(master));
         kill(pid, sig);
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; i++)
-            usleep(10000);
-        if (ended == 0) { // still running: the guard ends it
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "not ended by the signal";
-        }
+        int status = wait_status(pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
         tcgetattr(slave, &after);
         EXPECT_TRUE(same_settings(before, after));
         close(slave);
         close(master);
     }
+}
+
+// The pipe on which the child's finish_outputs says that it ran.
+int finished_fd = -1;
+void say_finished() {
+    (void)!write(finished_fd, "f", 1);
+}
+
+TEST(Console, SignalToEndInAWaitFinishesTheOutputsFirst) {
+    // A delay of a minute, and a key from an input that stays open without
+    // a byte: the signal ends either wait, once the outputs are finished.
+    struct Case {
+        const char *wait;
+        void (*run)();
+    } cases[] = {
+        {"delay", [] { layer::console_delay(65535); }},
+        {"getch", [] { console_getch(); }},
+    };
+    for (const Case &c : cases)
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.wait) + ", " + strsignal(sig));
+            int ready[2], finished[2], in[2];
+            ASSERT_EQ(pipe(ready), 0);
+            ASSERT_EQ(pipe(finished), 0);
+            ASSERT_EQ(pipe(in), 0);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int s = 1; s < NSIG; s++)
+                    signal(s, SIG_DFL);
+                dup2(in[0], STDIN_FILENO);
+                finished_fd = finished[1];
+                layer::finish_outputs = say_finished;
+                layer::catch_signals();
+                (void)!write(ready[1], "r", 1);
+                c.run();
+                _exit(0);
+            }
+            close(ready[1]);
+            close(finished[1]);
+            char b = 0;
+            EXPECT_EQ(read(ready[0], &b, 1), 1);
+            usleep(50000); // into the wait
+            kill(pid, sig);
+            int status = wait_status(pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+            b = 0;
+            EXPECT_EQ(read(finished[0], &b, 1), 1);
+            EXPECT_EQ(b, 'f');
+            for (int fd : {ready[0], finished[0], in[0], in[1]})
+                close(fd);
+        }
+}
+
+TEST(Console, ASignalIgnoredAtTheStartStaysIgnored) {
+    // Started as nohup starts it: SIGHUP does not end the wait for a key.
+    int ready[2], in[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(in), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        for (int s = 1; s < NSIG; s++)
+            signal(s, SIG_DFL);
+        signal(SIGHUP, SIG_IGN);
+        dup2(in[0], STDIN_FILENO);
+        layer::catch_signals();
+        (void)!write(ready[1], "r", 1);
+        _exit(console_getch());
+    }
+    char b = 0;
+    EXPECT_EQ(read(ready[0], &b, 1), 1);
+    kill(pid, SIGHUP);
+    usleep(50000);
+    EXPECT_EQ(write(in[1], "k", 1), 1);
+    int status = wait_status(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 'k') << "status " << status;
+    for (int fd : {ready[0], ready[1], in[0], in[1]})
+        close(fd);
+}
+
+// Outputs whose finishing never ends.
+void finish_for_ever() {
+    say_finished();
+    for (;;)
+        pause();
+}
+
+TEST(Console, ASecondSignalEndsTheProgramAtOnce) {
+    // The first signal's finishing hangs in the middle of a read from the
+    // terminal; a second signal ends the program, and the terminal is as it
+    // was.
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before, after;
+    tcgetattr(slave, &before);
+    int finished[2];
+    ASSERT_EQ(pipe(finished), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        as_a_program(slave, master);
+        finished_fd = finished[1];
+        layer::finish_outputs = finish_for_ever;
+        console_getch();
+        _exit(0);
+    }
+    close(finished[1]);
+    EXPECT_TRUE(wait_raw(master));
+    kill(pid, SIGTERM);
+    char b = 0;
+    EXPECT_EQ(read(finished[0], &b, 1), 1);
+    kill(pid, SIGINT);
+    int status = wait_status(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(same_settings(before, after));
+    close(finished[0]);
+    close(slave);
+    close(master);
+}
+
+TEST(Console, CtrlZRestoresTheTerminalUntilTheProgramGoesOn) {
+    int master, slave;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios before, stopped, after;
+    tcgetattr(slave, &before);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        as_a_program(slave, master);
+        _exit(console_getch());
+    }
+    EXPECT_TRUE(wait_raw(master));
+    kill(pid, SIGTSTP);
+    int status = wait_status(pid, WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    tcgetattr(slave, &stopped);
+    EXPECT_TRUE(same_settings(before, stopped)) << "raw while stopped";
+
+    // Going on, it reads the key in raw mode again, and puts the terminal
+    // back after it.
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(wait_raw(master));
+    EXPECT_EQ(write(master, "k", 1), 1);
+    status = wait_status(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 'k') << "status " << status;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(same_settings(before, after));
+    close(slave);
+    close(master);
 }
 
 } // namespace

@@ -17,12 +17,20 @@ TEST(StartUp, FailureIsReportedOnTheConsole) {
         {"KYMO-STA", "device = headless\nscale = big", "\x1b",
          "Gre{ka: VGA.DRV, redak 2: neispravna vrijednost \"big\" za scale (cijeli broj od 1 do "
          "64)\n[ikni bilo koji botun za prekid:"},
+        // A recording over the driver file is refused before it is opened.
+        {"KYMO-PHS", "device = headless\nrecord = ./VGA.DRV", "\x1b",
+         "Gre{ka: VGA.DRV, redak 2: record je sama datoteka VGA.DRV\n"
+         "[ikni bilo koji botun za prekid:"},
     };
     for (auto &c : cases) {
         Outcome r = run_program(c.program, {}, c.driver, c.stdin_text);
         EXPECT_EQ(r.status, 1) << c.out;
         EXPECT_EQ(r.out, c.out);
         EXPECT_TRUE(r.trace.empty()); // the driver file never opened a trace
+        if (*c.driver) {
+            EXPECT_EQ(read_file(r.dir + "/VGA.DRV"),
+                      std::string(c.driver) + "\ntrace = trace.txt\n");
+        }
     }
 }
 

@@ -197,6 +197,26 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
     }
 }
 
+TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
+    // A full device takes nothing: status 1 and one short line on the error
+    // output.
+    std::string err_path = temp_dir() + "/err.txt";
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        exec_upute("C");
+    }
+    int status = wait_end(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(contents(err_path), "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n");
+    close(err);
+}
+
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
     std::string out_path = temp_dir() + "/out.txt";
     int out = open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

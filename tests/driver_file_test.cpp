@@ -1,0 +1,159 @@
+// The driver file as a careless user or an attacker may leave it: not a
+// regular file, too large, NUL bytes, control characters, a byte order mark,
+// CR LF line ends, and outputs that would write into the driver file itself
+// or into each other.
+#include "harness.h"
+#include "layer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Comment lines of 64 bytes or fewer, n bytes in all.
+std::string comments(size_t n) {
+    std::string text;
+    while (text.size() < n) {
+        size_t line = std::min<size_t>(64, n - text.size());
+        text += std::string(line - 1, '#') + "\n";
+    }
+    return text;
+}
+
+// Each test in a fresh folder.
+class DriverFile : public ::testing::Test {
+  protected:
+    std::string dir, home;
+    void SetUp() override {
+        char cwd[4096];
+        home = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        dir = temp_dir();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        if (chdir(home.c_str()) != 0)
+            ADD_FAILURE() << "cannot go back to " << home;
+    }
+    // No driver file and no output left from the case before.
+    void fresh() {
+        std::filesystem::remove_all("VGA.DRV");
+        std::filesystem::remove_all("out");
+    }
+};
+
+} // namespace
+
+TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
+    struct Case {
+        const char *name;
+        std::string text; // the contents of VGA.DRV
+        void (*make)();   // or this makes it instead
+        const char *says; // the whole message
+    } cases[] = {
+        {"a FIFO, refused without waiting for a writer", "", [] { mkfifo("VGA.DRV", 0644); },
+         "datoteka VGA.DRV nije obi~na datoteka"},
+        {"a link to an endless device", "", [] { (void)!symlink("/dev/zero", "VGA.DRV"); },
+         "datoteka VGA.DRV nije obi~na datoteka"},
+        {"a folder", "", [] { mkdir("VGA.DRV", 0755); }, "datoteka VGA.DRV nije obi~na datoteka"},
+        {"one byte over 64 KiB", comments(65537), nullptr,
+         "datoteka VGA.DRV je prevelika (vi{e od 64 KiB)"},
+        {"1 GiB, refused without reading it", "",
+         [] {
+             write_file("VGA.DRV", "device = headless\n");
+             (void)!truncate("VGA.DRV", 1LL << 30); // sparse: takes no room
+         },
+         "datoteka VGA.DRV je prevelika (vi{e od 64 KiB)"},
+        {"a NUL byte in a comment hides no line", std::string("# x\0record = hidden.gif\n", 24),
+         nullptr, "VGA.DRV, redak 1: nedopu{ten znak \\x00"},
+        {"a NUL byte in a line", std::string("device = headless\0junk\n", 23) + comments(100),
+         nullptr, "VGA.DRV, redak 1: nedopu{ten znak \\x00"},
+        {"a NUL byte early in a line too long",
+         "device = headless\n#" + std::string(1, '\0') + std::string(5000, '#') + "\n", nullptr,
+         "VGA.DRV, redak 2: predug redak"},
+        {"a line one byte too long", std::string(4095, '#') + "\n", nullptr,
+         "VGA.DRV, redak 1: predug redak"},
+        {"escape sequences in a value", "device = \x1b]0;X\x07\x1b[2Jheadless\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"\\x1b]0;X\\x07\\x1b[2Jheadless\" za device "
+         "(window ili headless)"},
+        {"bytes above 0x7E in a key", "d\xc3\xa9vice = headless\n", nullptr,
+         "VGA.DRV, redak 1: nepoznat klju~ \"d\\xc3\\xa9vice\""},
+        {"a byte order mark after the start",
+         "\n\xef\xbb\xbf"
+         "device = headless\n",
+         nullptr, "VGA.DRV, redak 2: nepoznat klju~ \"\\xef\\xbb\\xbfdevice\""},
+        {"a lone CR inside a value", "device = head\rless\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"head\\x0dless\" za device (window ili "
+         "headless)"},
+        {"record over the driver file", "device = headless\nrecord = VGA.DRV\n", nullptr,
+         "VGA.DRV, redak 2: record je sama datoteka VGA.DRV"},
+        {"record over the driver file, spelt another way", "record = .//VGA.DRV\n", nullptr,
+         "VGA.DRV, redak 1: record je sama datoteka VGA.DRV"},
+        {"trace over the driver file through a hard link", "",
+         [] {
+             write_file("VGA.DRV", "device = headless\n\ntrace = link\n");
+             (void)!link("VGA.DRV", "link");
+         },
+         "VGA.DRV, redak 3: trace je sama datoteka VGA.DRV"},
+        {"trace over the driver file, the last value counting",
+         "trace = t.txt\ntrace = ./VGA.DRV\n", nullptr,
+         "VGA.DRV, redak 2: trace je sama datoteka VGA.DRV"},
+        {"trace and record into one new file", "trace = out/../x\nrecord = ./x\n", nullptr,
+         "VGA.DRV, redak 2: record je ista datoteka kao trace u retku 1"},
+        {"record and trace into one existing file", "",
+         [] {
+             write_file("VGA.DRV", "record = x\ntrace = x\n");
+             write_file("x", "");
+         },
+         "VGA.DRV, redak 2: trace je ista datoteka kao record u retku 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        std::filesystem::remove_all("link");
+        std::filesystem::remove_all("x");
+        if (c.make)
+            c.make();
+        else
+            write_file("VGA.DRV", c.text);
+        alarm(20); // a read that waits for ever ends the test
+        layer::Settings s;
+        std::string err;
+        EXPECT_EQ(layer::read_driver("VGA.DRV", s, err), layer::driver_bad);
+        alarm(0);
+        EXPECT_EQ(err, c.says);
+    }
+}
+
+TEST_F(DriverFile, FilesFromOtherEditorsAndSeparateOutputsAreAccepted) {
+    struct Case {
+        const char *name;
+        std::string text;
+        bool headless;
+        std::string trace, record;
+    } cases[] = {
+        {"a byte order mark and CR LF line ends",
+         "\xef\xbb\xbf"
+         "device = headless\r\n# comment\r\n\r\ntrace = t.txt\r\n",
+         true, "t.txt", ""},
+        {"exactly 64 KiB", "device = headless\n" + comments(65536 - 18), true, "", ""},
+        {"a line of the longest length", std::string(4094, '#') + "\ndevice = headless", true, "",
+         ""},
+        {"trace and record into two files", "trace = VGA.DRV.txt\nrecord = VGA.DRV.gif\n", false,
+         "VGA.DRV.txt", "VGA.DRV.gif"},
+        {"trace and record both into a device", "trace = /dev/null\nrecord = /dev/null\n", false,
+         "/dev/null", "/dev/null"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        write_file("VGA.DRV", c.text);
+        layer::Settings s;
+        std::string err;
+        EXPECT_EQ(layer::read_driver("VGA.DRV", s, err), layer::driver_ok) << err;
+        EXPECT_EQ(s.headless, c.headless);
+        EXPECT_EQ(s.trace, c.trace);
+        EXPECT_EQ(s.record, c.record);
+    }
+}

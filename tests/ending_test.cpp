@@ -1,0 +1,202 @@
+// However a headless run ends, nothing is lost: a signal that asks the
+// program to end finishes the recording and the trace first; closed standard
+// descriptors are not taken by the program's files; a trace that cannot be
+// written is said; more arguments than a 16-bit count holds are ignored.
+#include "ending.h"
+#include "harness.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The bound of every wait, so that a program that hangs fails the test
+// instead of stopping it. Not a measure of speed.
+constexpr auto guard = 60s;
+
+// Starts bin/program in dir, standard input from /dev/null (or a pipe that
+// stays open when in is given), standard output and error into dir/out.txt
+// and dir/err.txt; the descriptors in closed are closed instead.
+pid_t start(const std::string &program, const std::string &dir, std::vector<int> closed = {},
+            const int *in = nullptr) {
+    std::string exe = program_path(program);
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (int s = 1; s < NSIG; s++)
+            signal(s, SIG_DFL);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        int i = in ? *in : open("/dev/null", O_RDONLY);
+        int o = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        for (int fd = 3; fd < 1024; fd++)
+            close(fd);
+        for (int fd : closed)
+            close(fd);
+        unsetenv("DISPLAY");
+        execl(exe.c_str(), exe.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+// The wait status of pid; killed, and a failure, when it outlives the guard.
+int wait_end(pid_t pid) {
+    int status = 0;
+    for (auto end = Clock::now() + guard; Clock::now() < end;) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the program did not end";
+    return status;
+}
+
+long long file_size(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+}
+
+} // namespace
+
+TEST(Ending, ASignalToEndFinishesTheRecordingAndTheTrace) {
+    // A run that would go on for ever, recorded and traced, is told to end
+    // once its files are well under way, in the middle of writing them.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", "device = headless\nfps = 70\nkeys = space @100000000 esc\n"
+                                     "record = rec.gif\ntrace = trace.txt\n");
+        pid_t pid = start("KYMO-STA", dir);
+        for (auto end = Clock::now() + guard;
+             Clock::now() < end && file_size(dir + "/trace.txt") < 1000000;)
+            std::this_thread::sleep_for(10ms);
+        kill(pid, sig);
+        int status = wait_end(pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        int pictures = 0;
+        EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
+        EXPECT_GT(pictures, 1);
+        std::string trace = read_file(dir + "/trace.txt");
+        EXPECT_GT(trace.size(), 1000000u);
+        std::vector<std::string> bad = broken_lines(trace);
+        EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
+        EXPECT_EQ(read_file(dir + "/err.txt"), "");
+    }
+}
+
+TEST(Ending, ASignalEndsTheWaitForAKeyAfterAFailedStart) {
+    // The start fails on the driver file; the program waits for a key on a
+    // standard input that stays open, and the signal ends that wait.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", "device = headless\ntrace = trace.txt\nscale = 0\n");
+        int in[2];
+        ASSERT_EQ(pipe(in), 0);
+        pid_t pid = start("KYMO-STA", dir, {}, &in[0]);
+        close(in[0]);
+        const std::string prompt = "[ikni bilo koji botun za prekid:";
+        for (auto end = Clock::now() + guard;
+             Clock::now() < end && read_file(dir + "/out.txt").find(prompt) == std::string::npos;)
+            std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms); // into the wait
+        kill(pid, sig);
+        int status = wait_end(pid);
+        close(in[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        EXPECT_EQ(read_file(dir + "/trace.txt"), "");
+    }
+}
+
+TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
+    struct Case {
+        const char *name;
+        int closed;
+        const char *driver;
+        std::string trace; // the whole trace that comes back
+    } cases[] = {
+        // The recording cannot be opened: the message on standard output
+        // (closed) must not land in the trace, which holds only the key.
+        {"standard output closed", 1,
+         "device = headless\ntrace = trace.txt\nrecord = no/such/folder/r.gif\n", "getch 27\n"},
+        // A frame cannot be written (its name is a folder): the message on
+        // the error output (closed) must not land in the trace.
+        {"error output closed", 2, "device = headless\nkeys = esc\ntrace = trace.txt\nframes = f\n",
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", c.driver);
+        std::filesystem::create_directories(dir + "/f/000001.png");
+        int status = wait_end(start("KYMO-STA", dir, {c.closed}));
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        std::string trace = read_file(dir + "/trace.txt");
+        if (!c.trace.empty()) {
+            EXPECT_EQ(trace, c.trace);
+        }
+        EXPECT_EQ(trace.find("VGA.DRV"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("Gre{ka"), std::string::npos) << trace;
+        EXPECT_TRUE(broken_lines(trace).empty()) << trace;
+    }
+}
+
+TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
+    const char *cases[] = {
+        "space @300 esc", // a run: the trace fills its buffer many times
+        "esc",            // a few lines, written only at the end
+    };
+    for (const char *keys : cases) {
+        SCOPED_TRACE(keys);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV",
+                   std::string("device = headless\ntrace = /dev/full\nkeys = ") + keys + "\n");
+        int status = wait_end(start("KYMO-STA", dir));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(read_file(dir + "/err.txt"),
+                  "VGA.DRV trace: trag /dev/full se ne mo`e zapisati\n");
+    }
+}
+
+TEST(Ending, ArgumentsBeyondA16BitCountAreIgnored) {
+    const std::vector<std::string> cor = {"10", "50", "2.5", "45", "50", "1.97", "51",
+                                          "4",  "1",  "15",  "50", "3",  "title"};
+    struct Case {
+        const char *program;
+        std::vector<std::string> args;
+        long long pause; // the pause of every frame
+    } cases[] = {
+        // 32,769 arguments with the program's name: 127 counts, the rest not.
+        {"KYMO-GEN", {"127"}, 127},
+        // 13 arguments, then 32,754 more: 32,768 with the program's name.
+        {"KYMO-COR", cor, 10},
+    };
+    cases[0].args.resize(1 + 32767, "x");
+    cases[1].args.resize(13 + 32754, "x");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        Outcome r = run_program(c.program, c.args, "device = headless\nkeys = space @20 esc");
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::vector<Frame> frames = frames_of(r.trace);
+        ASSERT_GE(frames.size(), 19u);
+        for (size_t k = 1; k < 19; k++)
+            EXPECT_EQ(frames[k].pause, c.pause) << k;
+    }
+}
