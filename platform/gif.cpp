@@ -1,12 +1,15 @@
-// The animated GIF recording of everything the screen shows, through giflib.
+// The animated GIF recording of what the screen shows, through giflib.
 //
-// Each picture that the screen shows is held for as long as it was shown, on
-// the device's clock. A GIF frame lasts at least 2 hundredths of a second,
-// since viewers slow shorter ones down: a picture that would end less than 2
-// hundredths after the end of the last frame written is left out, and the
-// next frame written covers its time, so that the frames left out are spread
-// evenly and the recording lasts as long as the run. Each frame after the
-// first stores only the rectangle in which it differs from the frame before.
+// A GIF frame shorter than 2 hundredths of a second is slowed down by
+// viewers, so the recording samples the screen at that rate: picture k is
+// the visual page as the screen shows it 2k hundredths after the recording
+// began, on the device's clock (a page shown at that very moment counts).
+// Pictures in a row that are alike are merged into one frame that lasts as
+// long as all of them; the last frame lasts until the recording ends, so that
+// the recording lasts as long as the run. A last picture that would last less
+// than 2 hundredths is left out and its time goes to the frame before it.
+// Each frame after the first stores only the rectangle in which it differs
+// from the frame before.
 #include "layer.h"
 
 #include <cstdio>
@@ -19,10 +22,18 @@ namespace layer {
 namespace {
 
 GifFileType *gif;
-uint8_t pending[H][W], last[H][W]; // the picture shown now, the last one written
-uint8_t pending_pal[16][3], last_pal[16][3], global_pal[16][3];
-bool have_pending, have_written;
-long long start_ns, written_cs; // the time of the first picture; the end of the last frame
+constexpr long long slot_ns = 20000000; // one picture every 2 hundredths
+// The page shown since the last record_frame; the picture of the last slot
+// begun; the frame being gathered from the slots before it; the last frame
+// written.
+uint8_t pending[H][W], sampled[H][W], frame[H][W], last[H][W];
+uint8_t pending_pal[16][3], sampled_pal[16][3], frame_pal[16][3], last_pal[16][3];
+uint8_t global_pal[16][3];
+bool have_pending, have_sampled, have_frame, have_written;
+long long start_ns;    // the time of the first picture
+long long next_slot;   // the slot whose moment has not come yet
+long long frame_slot;  // the first slot of frame
+long long frame_slots; // how many slots frame has gathered
 
 long long hundredths(long long ns) {
     return (ns - start_ns + 5000000) / 10000000;
@@ -38,17 +49,17 @@ ColorMapObject *colour_map(const uint8_t pal[16][3]) {
     return GifMakeMapObject(16, c);
 }
 
-// One frame: the part of pending that differs from the last frame, held for
+// Writes frame: the part that differs from the last frame written, held for
 // delay hundredths (a frame longer than a GIF delay can say is followed by
 // frames that change nothing).
 void put(long long delay) {
     int l = 0, t = 0, r = W - 1, b = H - 1;
-    bool same_pal = std::memcmp(pending_pal, last_pal, sizeof last_pal) == 0;
+    bool same_pal = std::memcmp(frame_pal, last_pal, sizeof last_pal) == 0;
     if (!have_written) {
-        ColorMapObject *map = colour_map(pending_pal);
+        ColorMapObject *map = colour_map(frame_pal);
         EGifPutScreenDesc(gif, W, H, 4, 0, map);
         GifFreeMapObject(map);
-        std::memcpy(global_pal, pending_pal, sizeof global_pal);
+        std::memcpy(global_pal, frame_pal, sizeof global_pal);
         // Loop for ever, as viewers expect of an animation.
         GifByteType loop[] = {1, 0, 0};
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
@@ -57,19 +68,19 @@ void put(long long delay) {
         EGifPutExtensionTrailer(gif);
     } else if (same_pal) {
         // The bounding box of the changed pixels; one pixel when none changed.
-        while (t < H && std::memcmp(pending[t], last[t], W) == 0)
+        while (t < H && std::memcmp(frame[t], last[t], W) == 0)
             t++;
         if (t == H) {
             t = b = 0;
             r = 0;
         } else {
-            while (std::memcmp(pending[b], last[b], W) == 0)
+            while (std::memcmp(frame[b], last[b], W) == 0)
                 b--;
             l = W - 1;
             r = 0;
             for (int y = t; y <= b; y++)
                 for (int x = 0; x < W; x++)
-                    if (pending[y][x] != last[y][x]) {
+                    if (frame[y][x] != last[y][x]) {
                         l = x < l ? x : l;
                         r = x > r ? x : r;
                     }
@@ -80,18 +91,54 @@ void put(long long delay) {
         delay -= d;
         GifByteType gce[4] = {1 << 2, (GifByteType)(d & 255), (GifByteType)(d >> 8), 0};
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);
-        bool local = std::memcmp(pending_pal, global_pal, sizeof global_pal) != 0;
-        ColorMapObject *map = local ? colour_map(pending_pal) : nullptr;
+        bool local = std::memcmp(frame_pal, global_pal, sizeof global_pal) != 0;
+        ColorMapObject *map = local ? colour_map(frame_pal) : nullptr;
         EGifPutImageDesc(gif, l, t, r - l + 1, b - t + 1, false, map);
         if (map)
             GifFreeMapObject(map);
         for (int y = t; y <= b; y++)
-            EGifPutLine(gif, &pending[y][l], r - l + 1);
+            EGifPutLine(gif, &frame[y][l], r - l + 1);
         l = t = r = b = 0;
     } while (delay > 0);
-    std::memcpy(last, pending, sizeof last);
-    std::memcpy(last_pal, pending_pal, sizeof last_pal);
+    std::memcpy(last, frame, sizeof last);
+    std::memcpy(last_pal, frame_pal, sizeof last_pal);
     have_written = true;
+}
+
+// The sampled slot, which is whole, joins frame when it is alike; otherwise
+// frame is written and the slot begins a new one.
+void gather() {
+    if (have_frame && std::memcmp(sampled, frame, sizeof frame) == 0 &&
+        std::memcmp(sampled_pal, frame_pal, sizeof frame_pal) == 0) {
+        frame_slots++;
+        return;
+    }
+    if (have_frame)
+        put(2 * frame_slots);
+    std::memcpy(frame, sampled, sizeof frame);
+    std::memcpy(frame_pal, sampled_pal, sizeof frame_pal);
+    have_frame = true;
+    frame_slot = next_slot - 1;
+    frame_slots = 1;
+}
+
+// The slots whose moments come before ns show pending.
+void sample(long long ns) {
+    long long begun = ns > start_ns ? (ns - start_ns + slot_ns - 1) / slot_ns : 0;
+    for (int i = 0; next_slot < begun; i++, next_slot++) {
+        if (i == 2) {
+            // From the third on, each slot is pending once more, as frame
+            // already is: a long wait costs no more than a short one.
+            frame_slots += begun - next_slot;
+            next_slot = begun;
+            break;
+        }
+        if (have_sampled)
+            gather(); // the slot before this one is whole
+        std::memcpy(sampled, pending, sizeof sampled);
+        std::memcpy(sampled_pal, pending_pal, sizeof sampled_pal);
+        have_sampled = true;
+    }
 }
 
 } // namespace
@@ -106,8 +153,7 @@ bool record_open(const char *path, std::string &err) {
         return false;
     }
     EGifSetGifVersion(gif, true);
-    have_pending = have_written = false;
-    written_cs = 0;
+    have_pending = have_sampled = have_frame = have_written = false;
     return true;
 }
 
@@ -116,10 +162,9 @@ void record_frame(long long ns) {
         return;
     if (!have_pending) {
         start_ns = ns;
-    } else if (hundredths(ns) - written_cs >= 2) {
-        put(hundredths(ns) - written_cs);
-        written_cs = hundredths(ns);
+        next_slot = 0;
     }
+    sample(ns);
     std::memcpy(pending, page[visual], sizeof pending);
     std::memcpy(pending_pal, palette, sizeof pending_pal);
     have_pending = true;
@@ -129,7 +174,18 @@ void record_close(long long ns) {
     if (!gif)
         return;
     if (have_pending) {
-        long long d = hundredths(ns) - written_cs;
+        sample(ns);
+        // The last slot begun joins when it is whole, or when it is all
+        // there is; a recording of no time at all has the page shown.
+        if (have_sampled && (start_ns + next_slot * slot_ns <= ns || !have_frame))
+            gather();
+        if (!have_frame) {
+            std::memcpy(sampled, pending, sizeof sampled);
+            std::memcpy(sampled_pal, pending_pal, sizeof sampled_pal);
+            next_slot = 1;
+            gather();
+        }
+        long long d = hundredths(ns) - 2 * frame_slot;
         put(d < 2 ? 2 : d);
     }
     int e = 0;

@@ -59,7 +59,16 @@ long long now_ns() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-long long last_flip_ns, paused_ns;
+
+// The pace: pages are shown on a schedule, page n of it due n / fps seconds
+// after schedule_ns. The pauses and the waits for a key move the schedule on
+// by their length.
+long long schedule_ns, scheduled;
+// The pace in pages per second; 0 for none. Unpaced, the headless clock
+// still moves as at 70 pages a second, so that a recording has its time.
+int pace() {
+    return settings.fps > 0 ? settings.fps : settings.headless ? 70 : 0;
+}
 
 long frame_number;
 
@@ -72,9 +81,17 @@ void wait_ns(long long ns) {
         virtual_ns += ns;
         return;
     }
+    // The window waits for its events in whole milliseconds; the last part
+    // of a millisecond is slept.
     long long until = now_ns() + ns;
-    for (long long left = ns; left > 0; left = until - now_ns())
-        window_pump((int)((left + 999999) / 1000000));
+    for (long long left = ns; left > 0; left = until - now_ns()) {
+        if (left >= 1000000) {
+            window_pump((int)(left / 1000000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            window_pump(0);
+        }
+    }
 }
 
 void write_frame() {
@@ -93,13 +110,25 @@ void write_frame() {
     }
 }
 
+// The picture the window was last given: it is presented again only when
+// the visual page or the palette differs from it.
+uint8_t presented[H][W];
+uint8_t presented_palette[16][3];
+bool presented_any;
+
 // The screen shows the visual page as it stands: at each page shown and
 // whenever the program waits.
 void show() {
     if (!graphics_open)
         return;
-    if (!settings.headless)
+    if (!settings.headless &&
+        (!presented_any || std::memcmp(presented, page[visual], sizeof presented) != 0 ||
+         std::memcmp(presented_palette, palette, sizeof presented_palette) != 0)) {
+        std::memcpy(presented, page[visual], sizeof presented);
+        std::memcpy(presented_palette, palette, sizeof presented_palette);
+        presented_any = true;
         window_present();
+    }
     record_frame(now_ns());
 }
 
@@ -162,7 +191,7 @@ int graph_getch() {
                 window_pump(100);
             waiting_for_key = false;
         }
-        paused_ns += now_ns() - start;
+        schedule_ns += now_ns() - start;
     }
     int c = key_pop();
     trace("getch", {c});
@@ -196,9 +225,8 @@ void graph_delay(unsigned short ms) {
         return;
     }
     show();
-    long long start = now_ns();
     wait_ns((long long)ms * 1000000);
-    paused_ns += now_ns() - start;
+    schedule_ns += (long long)ms * 1000000;
 }
 
 const KeyboardHooks graph_hooks = {graph_getch, graph_kbhit, graph_delay};
@@ -298,8 +326,9 @@ void initgraph(int *driver, int *mode, const char *path) {
         }
     }
     graphics_open = true;
-    last_flip_ns = now_ns();
-    paused_ns = 0;
+    presented_any = false;
+    schedule_ns = now_ns();
+    scheduled = 0;
     show();
 }
 
@@ -339,6 +368,9 @@ void setrgbpalette(int entry, int red, int green, int blue) {
     p[0] = (uint8_t)(red & 63);
     p[1] = (uint8_t)(green & 63);
     p[2] = (uint8_t)(blue & 63);
+    // The screen changes colour at once: the recording sees it from now on.
+    if (graphics_open)
+        record_frame(now_ns());
 }
 
 int getmaxy() {
@@ -356,14 +388,21 @@ void setvisualpage(int p) {
     trace("setvisualpage", {p});
     if (p != 0 && p != 1)
         return;
-    if (graphics_open && settings.fps > 0) {
-        long long frame = 1000000000LL / settings.fps;
-        long long busy = now_ns() - last_flip_ns - paused_ns;
-        wait_ns(frame - busy);
+    if (graphics_open && pace() > 0) {
+        // The page is due 1/fps after the one before it was due. A page
+        // late by more than that is shown now, and the schedule starts
+        // again from it, instead of catching up with a burst of pages.
+        long long due = schedule_ns + (scheduled + 1) * 1000000000LL / pace();
+        long long now = now_ns();
+        if (now - due > 1000000000LL / pace()) {
+            schedule_ns = now;
+            scheduled = 0;
+        } else {
+            wait_ns(due - now);
+            scheduled++;
+        }
     }
     visual = p;
-    last_flip_ns = now_ns();
-    paused_ns = 0;
     show();
     write_frame();
 }

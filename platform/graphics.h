@@ -52,22 +52,36 @@
 // of its cell.
 //
 // DEVICES. The driver file VGA.DRV names the device. The window shows the
-// visual page stretched to 4:3, presented at each setvisualpage and whenever
-// the program waits in getch or delay; the headless device shows nothing and
-// keeps a virtual clock. In the browser the window is the page's canvas.
-// Both devices play the driver file's key script: its groups enter the
-// keyboard buffer at their kbhit call, and a getch that finds no key brings
-// the next group at once; once it is used up, the window's keyboard takes
-// over and the headless device makes up an Esc. In both, setvisualpage
-// first waits until 1/fps of a second has passed since the previous
-// setvisualpage, not counting the time spent in delay or waiting in getch
-// (fps 0: no wait). The driver file may
-// also ask for a trace of every call, for the visual page as a PNG file at
-// each setvisualpage and each getch that finds no key waiting, and for an
-// animated GIF of everything the screen shows. A signal that asks the program
-// to end (SIGTERM, SIGINT, SIGHUP) finishes these as closegraph does, in
-// whichever call of the layer or wait it comes, before the program ends with
-// it (console.h).
+// visual page stretched to 4:3; at each setvisualpage and whenever the program
+// waits in getch or delay it presents the picture anew if the visual page or
+// the palette differs from what it last presented, and it redraws it when the
+// window is uncovered or resized. In the browser the window is the page's
+// canvas. The headless device shows nothing and keeps a virtual clock, which
+// only its waits move on.
+//
+// KEY SCRIPT. Both devices play the driver file's key script: its groups
+// enter the keyboard buffer at their kbhit call, and a getch that finds no
+// key brings the next group at once; once it is used up, the window's
+// keyboard takes over and the headless device makes up an Esc.
+//
+// PACE. In both devices pages are shown on a schedule: setvisualpage waits
+// until its page is due, 1/fps of a second after the page before it was due
+// (not after it was shown), and every delay (as many milliseconds as asked)
+// and every wait for a key in getch (as long as it lasted) moves the schedule
+// on by its length. A page that finds itself more than 1/fps late is shown at
+// once and the schedule starts again from it: lateness is never caught up
+// with a burst of pages. fps 0: no schedule; setvisualpage does not wait, and
+// the headless clock moves on as at 70 pages a second, so that a recording
+// still has its time.
+//
+// OUTPUTS. The driver file may also ask for a trace of every call, for the
+// visual page as a PNG file at each setvisualpage and each getch that finds
+// no key waiting, and for an animated GIF of what the screen shows: one
+// picture every 2 hundredths of a second, each the visual page as the screen
+// shows it at that moment, alike pictures in a row merged into one. A signal
+// that asks the program to end (SIGTERM, SIGINT, SIGHUP) finishes these as
+// closegraph does, in whichever call of the layer or wait it comes, before the
+// program ends with it (console.h).
 //
 // ERRORS. initgraph records its result for graphresult: 0 when the graphics
 // mode is open, a negative code otherwise, and grapherrormsg gives a text in
@@ -94,7 +108,7 @@ int getmaxy();
 
 // Drawing goes to page p (0 or 1; any other value is ignored).
 void setactivepage(int p);
-// Page p (0 or 1) is shown; the device waits for the pace here.
+// Page p (0 or 1) is shown; the device waits here until it is due (PACE).
 void setvisualpage(int p);
 // Sets every pixel of the active page to 0; the current position is (0, 0).
 void cleardevice();

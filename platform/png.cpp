@@ -1,6 +1,6 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
 // the 16 palette entries widened from 6 to 8 bits (v * 4 + v / 16, so 63 is
-// 255).
+// 255), compressed at zlib's fastest level.
 #include "layer.h"
 
 #include <png.h>
@@ -15,6 +15,9 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
         return false;
     }
     png_init_io(png, f);
+    // zlib's fastest level: a third larger than its default, a third of
+    // the time, for pictures written while the program runs.
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, W, H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];

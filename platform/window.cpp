@@ -3,11 +3,16 @@
 //
 // The 640 x 350 page is shown in the 4:3 shape of the screens this mode was
 // made for, each pixel 1.37 times taller than wide. To keep pixel edges sharp
-// and every row the same height, the page is first enlarged by whole numbers
-// with nearest-neighbour sampling into a target texture at least as large as
-// the picture's place in the window, and that texture is then drawn with
-// linear filtering into the place: only the one-pixel transitions between
-// rows (and columns) are blended ("sharp bilinear").
+// and every row the same height, the picture is the page enlarged by whole
+// numbers (each pixel a block of fx x fy, the whole at least as large as the
+// picture's place in the window and at most one page pixel larger) as a
+// linear filter draws it into the place: only the one-pixel transitions
+// between rows (and columns) are blended ("sharp bilinear"). The enlargement
+// is never stored: each pixel of the place knows which page pixels it
+// samples and how much of each. The picture is made on the CPU in one pass,
+// straight into the window's pixels in the desktop's own format, and only
+// for the rows of the place whose page rows have changed; only those rows go
+// to the desktop.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
@@ -16,6 +21,7 @@
 
 #include <SDL.h>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,52 +30,71 @@ namespace layer {
 namespace {
 
 SDL_Window *window;
-SDL_Renderer *renderer;
-SDL_Texture *picture; // the page in ARGB, one texel per pixel
-SDL_Texture *big;     // the page enlarged by fx x fy, nearest neighbour
-int big_fx, big_fy;
-int max_texture_w, max_texture_h;
-std::string program_name; // the window's title and the saved pictures' prefix
-bool paused;              // Pause was pressed and no key has ended it yet
-Uint64 notice_until;      // the title says a Print Screen failed until then (ms)
+// How each column (row) of the place samples the page: the pixel of the
+// enlarged page under its centre blended with the next one, as a linear
+// filter does; a and b are the page columns (rows) of the two, w the weight
+// of b in 256ths, 0 where both lie in the same page pixel.
+struct Tap {
+    int a, b, w;
+};
+std::vector<Tap> taps_x, taps_y;
+std::vector<uint32_t> line_a, line_b; // page rows resampled across the place
+int line_of_a, line_of_b;             // which page rows they hold (-1: none)
+SDL_Rect drawn;                       // the place that the surface holds
+uint8_t drawn_page[H][W];             // the page drawn there
+uint32_t drawn_colour[16];            // in these colours
+bool drawn_whole;                     // false: the surface must be drawn anew
+std::string program_name;             // the window's title and the saved pictures' prefix
+bool paused;                          // Pause was pressed and no key has ended it yet
+Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
 
 // The longest that one wait for an event lasts, so that a signal which asks
 // the program to end is seen soon after it came (console.h).
 constexpr int longest_wait_ms = 50;
 
-void destroy_textures() {
-    if (big)
-        SDL_DestroyTexture(big);
-    if (picture)
-        SDL_DestroyTexture(picture);
-    big = picture = nullptr;
-    big_fx = big_fy = 0;
+// The taps of a place d pixels long for n page pixels: the page is enlarged
+// by the whole factor f = ceil(d / n), so that the enlargement is at least as
+// large as the place and at most one page pixel larger, and each place pixel
+// samples it linearly at its centre. Only where two page pixels meet is
+// anything blended, over at most one place pixel.
+void make_taps(std::vector<Tap> &taps, int d, int n) {
+    long f = (d + n - 1) / n, t = n * f;
+    taps.resize((size_t)d);
+    for (int i = 0; i < d; i++) {
+        double u = ((double)i + 0.5) * (double)t / (double)d - 0.5;
+        double c = std::floor(u);
+        long t0 = SDL_clamp((long)c, 0L, t - 1), t1 = SDL_clamp((long)c + 1, 0L, t - 1);
+        Tap &k = taps[(size_t)i];
+        k.a = (int)(t0 / f);
+        k.b = (int)(t1 / f);
+        k.w = k.a == k.b ? 0 : (int)std::lround((u - c) * 256);
+    }
 }
 
-bool create_picture() {
-    picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
-    if (!picture)
-        return false;
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-    return true;
+// Whether the window's pixels have four bytes of 8-bit channels, as the
+// picture is made.
+bool plain_pixels(const SDL_Surface *s) {
+    return s && s->format->BytesPerPixel == 4 && s->format->Rloss == 0 && s->format->Gloss == 0 &&
+           s->format->Bloss == 0;
 }
 
-// The enlarged texture for factors fx x fy; on failure (too large for the
-// renderer, no render targets) there is none and the page is drawn directly.
-void make_big(int fx, int fy) {
-    if (big && big_fx == fx && big_fy == fy)
-        return;
-    if (big)
-        SDL_DestroyTexture(big);
-    big = nullptr;
-    big_fx = fx, big_fy = fy;
-    if (!SDL_RenderTargetSupported(renderer))
-        return;
-    big = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W * fx,
-                            H * fy);
-    if (big)
-        SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
+// Two colours of four 8-bit channels blended, w in 256ths of b.
+uint32_t blend(uint32_t a, uint32_t b, int w) {
+    if (w == 0)
+        return a;
+    uint32_t v = (uint32_t)w, u = 256 - v;
+    uint32_t rb = ((a & 0xFF00FFu) * u + (b & 0xFF00FFu) * v + 0x800080u) >> 8 & 0xFF00FFu;
+    uint32_t g = ((a & 0xFF00FF00u) >> 8) * u + ((b & 0xFF00FF00u) >> 8) * v + 0x800080u;
+    return rb | (g & 0xFF00FF00u);
+}
+
+// Page row y across the place, in colour.
+void resample(std::vector<uint32_t> &line, int y, const uint32_t colour[16]) {
+    const uint8_t *src = page[visual][y];
+    for (size_t i = 0; i < taps_x.size(); i++) {
+        const Tap &k = taps_x[i];
+        line[i] = blend(colour[src[k.a] & 15], colour[src[k.b] & 15], k.w);
+    }
 }
 
 // The page's place in an output of ow x oh pixels: the largest 4:3
@@ -309,13 +334,6 @@ bool handle(const SDL_Event &e) {
             return true;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET:
-        return true;
-    case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device: make them anew.
-        destroy_textures();
-        create_picture();
-        return true;
     }
     return false;
 }
@@ -326,6 +344,9 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     // Ctrl+C and kill keep their ordinary meaning instead of becoming a quit
     // event that the program might not be reading.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture is made on the CPU; the window's pixels go to the desktop
+    // as they are, without a 3-D renderer that would only copy them again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err = std::string("nema zaslona: prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
         return false;
@@ -339,14 +360,13 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
         err = "nema zaslona: prozor se ne mo`e otvoriti (nema prikaza)";
         return false;
     }
-    int scale = s.scale;
-    if (scale == 0) {
-        SDL_Rect usable;
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            while (W * (scale + 1) <= usable.w && 480 * (scale + 1) <= usable.h)
-                scale++;
-    }
+    // The largest whole scale whose window fits the screen.
+    int fits = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        while (W * (fits + 1) <= usable.w && 480 * (fits + 1) <= usable.h)
+            fits++;
+    int scale = s.scale > 0 ? s.scale : fits;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -355,62 +375,112 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     notice_until = 0;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
-    if (window)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (window && !renderer)
-        renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_RendererInfo info;
-    if (!renderer || !create_picture() || SDL_GetRendererInfo(renderer, &info) != 0) {
-        err = std::string("prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
+    if (!window && scale > 1) {
+        // A scale too large for the desktop's windows: the message names
+        // the largest that can be opened, tried downward in hidden windows.
+        std::string why = SDL_GetError();
+        int largest = scale - 1;
+        for (; largest >= 1; largest--) {
+            SDL_Window *w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                             W * largest, 480 * largest, SDL_WINDOW_HIDDEN);
+            if (w) {
+                SDL_DestroyWindow(w);
+                break;
+            }
+        }
+        if (largest >= 1) {
+            err = "VGA.DRV: scale " + std::to_string(scale) + ": prozor " +
+                  std::to_string(W * scale) + " x " + std::to_string(480 * scale) +
+                  " se ne mo`e otvoriti (" + why + "); najve}i koji se mo`e otvoriti je " +
+                  std::to_string(largest) + ", a najve}i koji stane na zaslon " +
+                  std::to_string(fits);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        SDL_SetError("%s", why.c_str());
+    }
+    drawn_whole = false;
+    SDL_Surface *pixels = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!plain_pixels(pixels)) {
+        err = std::string("prozor se ne mo`e otvoriti (") +
+              (pixels ? "zaslon nema 32 bita po to~ki" : SDL_GetError()) + ")";
         window_close();
         return false;
     }
-    max_texture_w = info.max_texture_width > 0 ? info.max_texture_width : 1 << 14;
-    max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 1 << 14;
     // Keys are read from key events; no text input or input method is needed.
     SDL_StopTextInput();
     return true;
 }
 
 void window_present() {
-    if (!renderer)
+    if (!window)
         return;
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (!plain_pixels(surface) || surface->w < 1 || surface->h < 1)
+        return;
+    SDL_Rect dest = place(surface->w, surface->h);
     uint32_t colour[16];
     for (int i = 0; i < 16; i++) {
         const uint8_t *p = palette[i];
-        colour[i] = 0xFF000000u | (uint32_t)(p[0] * 4 + p[0] / 16) << 16 |
-                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[2] * 4 + p[2] / 16);
+        colour[i] = SDL_MapRGB(surface->format, (Uint8)(p[0] * 4 + p[0] / 16),
+                               (Uint8)(p[1] * 4 + p[1] / 16), (Uint8)(p[2] * 4 + p[2] / 16));
     }
-    void *texels;
-    int pitch;
-    if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0)
-        return;
-    for (int y = 0; y < H; y++) {
-        uint32_t *row = (uint32_t *)((uint8_t *)texels + (size_t)y * pitch);
-        const uint8_t *src = page[visual][y];
-        for (int x = 0; x < W; x++)
-            row[x] = colour[src[x] & 15];
+    bool whole = !drawn_whole || std::memcmp(colour, drawn_colour, sizeof colour) != 0 ||
+                 std::memcmp(&dest, &drawn, sizeof dest) != 0;
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        make_taps(taps_x, dest.w, W);
+        make_taps(taps_y, dest.h, H);
+        line_a.resize((size_t)dest.w);
+        line_b.resize((size_t)dest.w);
     }
-    SDL_UnlockTexture(picture);
-
-    int ow, oh;
-    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow < 1 || oh < 1)
-        return;
-    SDL_Rect dest = place(ow, oh);
-    int fx = (dest.w + W - 1) / W, fy = (dest.h + H - 1) / H;
-    fx = SDL_min(fx, SDL_max(max_texture_w / W, 1));
-    fy = SDL_min(fy, SDL_max(max_texture_h / H, 1));
-    make_big(fx, fy);
-    SDL_Texture *shown = picture;
-    if (big && SDL_SetRenderTarget(renderer, big) == 0) {
-        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        shown = big;
+    // The page rows that differ from what the surface shows.
+    bool changed[H];
+    for (int y = 0; y < H; y++)
+        changed[y] = whole || std::memcmp(page[visual][y], drawn_page[y], W) != 0;
+    line_of_a = line_of_b = -1;
+    SDL_Rect rects[64];
+    int n = 0;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    for (int j = 0; j < dest.h; j++) {
+        const Tap &k = taps_y[(size_t)j];
+        if (!changed[k.a] && !changed[k.b])
+            continue;
+        if (line_of_a != k.a) {
+            std::swap(line_a, line_b);
+            std::swap(line_of_a, line_of_b);
+            if (line_of_a != k.a)
+                resample(line_a, line_of_a = k.a, colour);
+        }
+        if (k.w != 0 && line_of_b != k.b)
+            resample(line_b, line_of_b = k.b, colour);
+        uint32_t *d =
+            (uint32_t *)((uint8_t *)surface->pixels + (size_t)(dest.y + j) * surface->pitch) +
+            dest.x;
+        if (k.w == 0)
+            std::memcpy(d, line_a.data(), (size_t)dest.w * 4);
+        else
+            for (int i = 0; i < dest.w; i++)
+                d[i] = blend(line_a[(size_t)i], line_b[(size_t)i], k.w);
+        // Runs of rows drawn become the rectangles shown.
+        if (n > 0 && rects[n - 1].y + rects[n - 1].h == dest.y + j)
+            rects[n - 1].h++;
+        else if (n < 64)
+            rects[n++] = {dest.x, dest.y + j, dest.w, 1};
+        else
+            rects[n - 1].h = dest.y + j + 1 - rects[n - 1].y;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    std::memcpy(drawn_page, page[visual], sizeof drawn_page);
+    std::memcpy(drawn_colour, colour, sizeof colour);
+    drawn = dest;
+    drawn_whole = true;
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else if (n > 0)
+        SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
 void window_pump(int wait_ms) {
@@ -429,8 +499,10 @@ void window_pump(int wait_ms) {
         // The program only draws between the calls that come here, so while
         // a pause lasts the page stays as it is and a redraw shows the same
         // picture.
-        if (redraw)
+        if (redraw) {
+            drawn_whole = false;
             window_present();
+        }
         if (!paused)
             return;
         // The pause holds the program here, in whichever call of the layer
@@ -440,12 +512,8 @@ void window_pump(int wait_ms) {
 }
 
 void window_close() {
-    destroy_textures();
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -39,49 +39,106 @@ Gif decode(const std::string &path) {
     return g;
 }
 
-} // namespace
-
-TEST(Recording, TheGifShowsTheHeadlessFramesForAsLongAsTheyWereShown) {
-    // 200 frames at 70 frames per second, ended by Esc during the run.
-    Outcome r = run_program("KYMO-STA", {},
-                            "device = headless\nkeys = space @200 esc\n"
-                            "record = run.gif\nframes = f\n");
-    ASSERT_EQ(r.status, 0);
-    Gif g = decode(r.dir + "/run.gif");
-    ASSERT_FALSE(g.pictures.empty()) << "the recording is not a complete GIF";
-
-    // The frames written as PNG: DrawText's page, then one per frame.
-    std::vector<std::vector<uint8_t>> shown;
+// The pages a headless run showed, as its frames: DrawText's page, then one
+// per frame. Picture 0 is the page that initgraph cleared.
+std::vector<std::vector<uint8_t>> pages_shown(const std::string &dir) {
+    std::vector<std::vector<uint8_t>> shown = {std::vector<uint8_t>(640 * 350, 0)};
     for (int n = 1;; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "/f/%06d.png", n);
         std::vector<uint8_t> px;
         int w, h;
-        if (!read_png(r.dir + name, px, w, h))
+        if (!read_png(dir + name, px, w, h))
             break;
         shown.push_back(px);
     }
-    ASSERT_EQ(shown.size(), 200u);
+    return shown;
+}
 
-    // Every GIF frame is one of them, in order; none lasts less than 2
-    // hundredths; at 70 frames per second (1.43 hundredths each) about every
-    // other one is left out, evenly.
-    size_t j = 0;
-    int total = 0;
-    for (size_t k = 1; k < g.pictures.size(); k++) {
-        while (j < shown.size() && shown[j] != g.pictures[k])
-            j++;
-        ASSERT_LT(j, shown.size()) << "GIF frame " << k << " was never shown";
-        EXPECT_GE(g.delays[k], 2) << k;
-        EXPECT_LE(g.delays[k], 3) << k;
+} // namespace
+
+TEST(Recording, OnePictureEveryTwoHundredthsEachThePageShownAtItsMoment) {
+    // Times in units of 1/7000 s, in which every moment below is whole. Page
+    // n of a run (n = 1 the static screen, then one per frame) is shown at
+    // n periods of 1/fps, plus the pauses of the frames before it; the run
+    // ends one pause after its last page. Picture k is taken at 2k
+    // hundredths (140 k units).
+    struct Case {
+        const char *what;
+        const char *fps;
+        std::vector<std::string> args;
+        int pages; // pages shown: the static screen and one per frame
+        long period, pause;
+        size_t pictures; // as counted by hand
+        int total;       // hundredths
+    } cases[] = {
+        // 1,200 pages at 70 a second: 17.14 s, 857 whole slots of 2
+        // hundredths; 5 of every 7 pages are taken.
+        {"70 per second", "70", {}, 1200, 100, 0, 857, 1714},
+        // Unpaced, the clock moves as at 70 a second.
+        {"unpaced", "0", {}, 1200, 100, 0, 857, 1714},
+        // 300 pages at 35 a second: 8.57 s, 428 slots; each page lasts 2.86
+        // hundredths and is taken once or twice; the last two pages come
+        // after the last whole slot began.
+        {"35 per second", "35", {}, 300, 200, 0, 299, 857},
+        // A pause of 10 ms per frame is added to the 1/70 s of each: 299
+        // frames make 7.28 s, 363 slots, every page taken but the last.
+        {"70 per second and a pause", "70", {"10"}, 300, 100, 70, 299, 728},
+        // A pause of 100 ms: each page lasts 5.7 slots, and every one of
+        // them, the cleared page and the last page too, is a picture.
+        {"70 per second and a long pause", "70", {"100"}, 300, 100, 700, 301, 3419},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r =
+            run_program("KYMO-STA", c.args,
+                        std::string("device = headless\nfps = ") + c.fps + "\nkeys = space @" +
+                            std::to_string(c.pages) + " esc\nrecord = run.gif\nframes = f\n");
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(count_calls(r.trace, "setvisualpage"), (size_t)c.pages);
+        std::vector<std::vector<uint8_t>> shown = pages_shown(r.dir);
+        ASSERT_EQ(shown.size(), (size_t)c.pages + 1);
+
+        // The pictures by the rule: the page shown at each moment 140 k in
+        // the whole slots, alike ones in a row merged; the last lasts until
+        // the end.
+        auto at = [&](int n) { return n * c.period + (n > 1 ? (n - 2) * c.pause : 0); };
+        long end = at(c.pages) + c.pause;
+        std::vector<size_t> page_of;
+        std::vector<int> delay_of;
+        for (long k = 0; 140 * (k + 1) <= end; k++) {
+            size_t n = 0;
+            while (n < (size_t)c.pages && at((int)n + 1) <= 140 * k)
+                n++;
+            if (!page_of.empty() && shown[page_of.back()] == shown[n]) {
+                delay_of.back() += 2;
+            } else {
+                page_of.push_back(n);
+                delay_of.push_back(2);
+            }
+        }
+        delay_of.back() += c.total - 2 * (int)(end / 140);
+        EXPECT_EQ(page_of.size(), c.pictures);
+
+        Gif g = decode(r.dir + "/run.gif");
+        ASSERT_EQ(g.pictures.size(), page_of.size()) << "the recording is not a complete GIF";
+        int total = 0;
+        for (size_t k = 0; k < g.pictures.size(); k++) {
+            EXPECT_TRUE(g.pictures[k] == shown[page_of[k]])
+                << "picture " << k << " is not page " << page_of[k];
+            EXPECT_EQ(g.delays[k], delay_of[k]) << k;
+            total += g.delays[k];
+        }
+        EXPECT_EQ(total, c.total);
     }
-    for (int d : g.delays)
-        total += d;
-    // Frames of 2 or 3 hundredths over 286 hundredths: 95 to 143 of them.
-    EXPECT_GE(g.pictures.size(), 95u);
-    EXPECT_LE(g.pictures.size(), 143u);
-    // 200 pages shown 1/70 second apart: 2.86 seconds in all.
-    EXPECT_NEAR(total, 286, 3);
+}
+
+TEST(Recording, StoresOnlyWhatChangedInTheProgramsColours) {
+    Outcome r =
+        run_program("KYMO-STA", {}, "device = headless\nkeys = space @200 esc\nrecord = run.gif\n");
+    ASSERT_EQ(r.status, 0);
+    Gif g = decode(r.dir + "/run.gif");
+    ASSERT_GT(g.pictures.size(), 2u) << "the recording is not a complete GIF";
     // Only the changed area is stored: the strings, not the whole screen.
     for (size_t k = 2; k < g.pictures.size(); k++)
         EXPECT_LT(g.heights[k], 120) << k;

@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "layer.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,4 +178,20 @@ TEST_F(Graph, FramesAreWrittenAtEachPageShown) {
     ASSERT_TRUE(read_png("shots/000003.png", px, w, h));
     EXPECT_EQ(px[640], 5);
     EXPECT_EQ(px[0], 0);
+}
+
+TEST_F(Graph, FramesAreCompressedAtZlibsFastestLevel) {
+    // A zlib stream says its level in the top two bits of its second byte:
+    // 0 for the fastest level, 2 for the default one.
+    driver("device = headless\nframes = shots\nfps = 0\n");
+    ASSERT_EQ(open(), 0);
+    setvisualpage(0);
+    std::string png;
+    for (const auto &e : std::filesystem::directory_iterator("shots"))
+        png = read_file(e.path().string());
+    size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    ASSERT_GT(png.size(), idat + 6);
+    EXPECT_EQ((uint8_t)png[idat + 4], 0x78); // deflate, 32 KiB window
+    EXPECT_EQ((uint8_t)png[idat + 5] >> 6, 0) << "level bits of " << +(uint8_t)png[idat + 5];
 }

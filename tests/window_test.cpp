@@ -142,6 +142,31 @@ TEST_F(WindowTest, TakesTheLargestWholeScaleThatFits) {
     pid = -1;
 }
 
+TEST_F(WindowTest, RefusesAScaleWhoseWindowCannotOpenAndSaysWhatFits) {
+    // SDL makes windows of at most 16384 pixels either way: 640 x 480 times
+    // 25 is 16000 x 12000, times 26 is 16640 x 12480. On the 1280 x 1024
+    // screen times 2 fits.
+    struct {
+        int scale;
+        const char *says;
+    } cases[] = {
+        {26, "Gre{ka: VGA.DRV: scale 26: prozor 16640 x 12480 se ne mo`e otvoriti ("},
+        {64, "Gre{ka: VGA.DRV: scale 64: prozor 40960 x 30720 se ne mo`e otvoriti ("},
+    };
+    for (const auto &c : cases) {
+        fs::path d = dir / std::to_string(c.scale);
+        ASSERT_TRUE(fs::create_directory(d));
+        write_text(d / "VGA.DRV", "device = window\nscale = " + std::to_string(c.scale) + "\n");
+        EXPECT_EQ(xvfb::wait_exit(xvfb::run(demo, d, display), timeout_ms), 1) << outputs(d);
+        std::string out = read_text(d / "out.txt");
+        EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+        EXPECT_NE(out.find("); najve}i koji se mo`e otvoriti je 25, a najve}i koji stane na "
+                           "zaslon 2\n"),
+                  std::string::npos)
+            << out;
+    }
+}
+
 TEST_F(WindowTest, KeepsTheShapeWhenResized) {
     std::vector<uint8_t> first, second;
     headless_frames(first, second);
