@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <thread>
 
 namespace layer {
 
@@ -88,7 +87,7 @@ void wait_ns(long long ns) {
         if (left >= 1000000) {
             window_pump((int)(left / 1000000));
         } else {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            window_nap(left);
             window_pump(0);
         }
     }

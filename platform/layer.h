@@ -105,6 +105,10 @@ void window_present();
 // the window pushes 27. Waits at most wait_ms for an event (0: only what is
 // there now).
 void window_pump(int wait_ms);
+// The last part of a wait, less than a millisecond: the window sleeps it;
+// the page, which has no such short sleep, yields to the browser for the
+// shortest time it can, as often as the wait's loop asks.
+void window_nap(long long ns);
 void window_close();
 
 } // namespace layer

@@ -14,7 +14,8 @@
 // without the timer, which fires a millisecond or two late and would
 // otherwise stretch every frame.
 // A wait of 0 does not yield, except when the page has had no time for a
-// while (web_poll).
+// while (web_poll). The last part of a millisecond is one short yield
+// (window_nap), as often as the wait's loop asks.
 //
 // The screen's own keys: Pause freezes the program until the next key, which
 // goes no further; Print Screen (and the picture button) hands the page the
@@ -123,6 +124,12 @@ void window_pump(int wait_ms) {
         web_sleep(-1);
         take_keys();
     }
+}
+
+// A busy wait would hold the page for its length; a short yield lets it run.
+void window_nap(long long) {
+    web_sleep(0);
+    take_keys();
 }
 
 void window_close() {}
