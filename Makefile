@@ -8,13 +8,22 @@
 # make docs     records the README's pictures into docs/
 # make web      builds the pages of the browser edition into build/web
 # make serve    serves build/web on 127.0.0.1 (PORT, default 8000)
+# make install  installs into PREFIX (default /usr/local), under DESTDIR if set
+# make uninstall  removes what make install installed
+# make deb      the Debian package build/kymo_VERSION_amd64.deb
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
 PORT ?= 8000
+PREFIX ?= /usr/local
+DESTDIR ?=
+# The recipes get them from the environment, so that no quoting of theirs
+# gets in the way of a path.
+export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-web bench bench-web docs web serve clean
+.PHONY: all deps build run test test-plain test-asan test-web bench bench-web docs web serve \
+	install uninstall deb clean
 
 all: build
 
@@ -68,6 +77,15 @@ bench-web: web node_modules
 docs: build web node_modules
 	sh tools/docs.sh
 	node tools/webshot.mjs
+
+install: build
+	sh tools/install.sh build build/installed.txt
+
+uninstall:
+	sh tools/uninstall.sh build/installed.txt
+
+deb: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build

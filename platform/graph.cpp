@@ -298,8 +298,14 @@ void initgraph(int *driver, int *mode, const char *path) {
         closegraph();
     result = ok;
     message.clear();
-    std::string err;
-    if (DriverFile d = read_driver("VGA.DRV", settings, err); d != driver_ok) {
+    std::string err, none;
+    std::string file = find_driver(none);
+    DriverFile d = file.empty() ? driver_missing : read_driver(file.c_str(), settings, err);
+    if (d == driver_missing) {
+        settings = Settings();
+        err = none;
+    }
+    if (d != driver_ok) {
         result = d == driver_missing ? no_driver_file : bad_driver_file;
         message = err;
         return;

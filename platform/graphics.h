@@ -51,6 +51,16 @@
 // was (transparent text). Byte 0xF8 is the degree sign; '~' sits at the top
 // of its cell.
 //
+// DRIVER FILE. initgraph reads the first VGA.DRV it finds: in the current
+// directory; else the user's, $XDG_CONFIG_HOME/kymo/VGA.DRV (or
+// ~/.config/kymo/VGA.DRV when XDG_CONFIG_HOME is unset, empty or not an
+// absolute path; not looked for without an absolute HOME); else the default
+// installed with the programs, share/kymo/VGA.DRV beside the programs' bin/
+// folder. Its errors name the file read ("VGA.DRV" for the current
+// directory's, the full path for the others); when there is none, the error
+// names every place looked in. Files named inside it are relative to the
+// current directory, whichever file was read.
+//
 // DEVICES. The driver file VGA.DRV names the device. The window shows the
 // visual page stretched to 4:3; at each setvisualpage and whenever the program
 // waits in getch or delay it presents the picture anew if the visual page or
@@ -89,8 +99,8 @@
 #pragma once
 
 // Opens the graphics mode: *driver 9, *mode 1 (640 x 350, 16 colours, two
-// pages). Reads the driver file VGA.DRV from the current directory (path is
-// not used; "" means the current directory) and opens the device it names.
+// pages). Reads the driver file VGA.DRV found as above (path is not used;
+// "" means the current directory) and opens the device it names.
 // On success: both pages are cleared to colour 0, page 0 is active and
 // visual, the palette and the state are as above, graphresult() is 0.
 void initgraph(int *driver, int *mode, const char *path);

@@ -19,6 +19,8 @@ class Graph : public ::testing::Test {
     void SetUp() override {
         dir = temp_dir();
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        // No driver file of the tester's own takes part.
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     }
     void TearDown() override { closegraph(); }
     void driver(const std::string &text) { write_file(dir + "/VGA.DRV", text); }

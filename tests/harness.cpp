@@ -50,6 +50,9 @@ Outcome run_program(const std::string &name, const std::vector<std::string> &arg
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         unsetenv("DISPLAY");
+        // The user's own driver file is looked for in the run's folder, so a
+        // VGA.DRV in the tester's configuration never takes part.
+        setenv("XDG_CONFIG_HOME", r.dir.c_str(), 1);
         alarm((unsigned)timeout);
         execv(exe.c_str(), argv.data());
         _exit(127);

@@ -28,8 +28,11 @@ std::string read_file(const std::string &path);
 
 // Runs the program program_path(name) with args in a fresh folder. When
 // driver is not empty it is written as VGA.DRV, with a trace line added, so
-// that the trace comes back in the result. stdin_text is the program's
-// standard input. A run that takes more than timeout seconds is killed.
+// that the trace comes back in the result. XDG_CONFIG_HOME is that folder,
+// so the only driver files the program can find are the one written there
+// and the build's installed default (none: the build keeps no
+// share/kymo/VGA.DRV beside bin/). stdin_text is the program's standard
+// input. A run that takes more than timeout seconds is killed.
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
                     int timeout = 120);

@@ -2,30 +2,41 @@
 // the program's prompt on the console, one key, status 1, and nothing drawn.
 #include "harness.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// The text for no driver file anywhere, for a run in folder dir: the
+// harness points XDG_CONFIG_HOME there, and the build has no installed
+// default in share/kymo beside the programs' folder.
+std::string no_driver(const std::string &dir, const std::string &program) {
+    fs::path top = fs::canonical(program_path(program)).parent_path().parent_path();
+    return "nema datoteke VGA.DRV: ni u teku}em direktoriju, ni " + dir + "/kymo/VGA.DRV, ni " +
+           top.string() + "/share/kymo/VGA.DRV";
+}
 
 TEST(StartUp, FailureIsReportedOnTheConsole) {
     struct {
-        const char *program, *driver, *stdin_text, *out;
+        const char *program, *driver, *stdin_text;
+        const char *reason; // nullptr: no driver file anywhere
+        const char *prompt;
     } cases[] = {
-        {"KYMO-STA", "", "x",
-         "Gre{ka: nema datoteke VGA.DRV u teku}em direktoriju\n"
-         "[ikni bilo koji botun za prekid:"},
-        {"KYMO-GEN", "", "",
-         "Gre{ka: nema datoteke VGA.DRV u teku}em direktoriju\n"
-         "[iknite bilo koji botun za prekid:"},
+        {"KYMO-STA", "", "x", nullptr, "[ikni bilo koji botun za prekid:"},
+        {"KYMO-GEN", "", "", nullptr, "[iknite bilo koji botun za prekid:"},
         {"KYMO-STA", "device = headless\nscale = big", "\x1b",
-         "Gre{ka: VGA.DRV, redak 2: neispravna vrijednost \"big\" za scale (cijeli broj od 1 do "
-         "64)\n[ikni bilo koji botun za prekid:"},
+         "VGA.DRV, redak 2: neispravna vrijednost \"big\" za scale (cijeli broj od 1 do 64)",
+         "[ikni bilo koji botun za prekid:"},
         // A recording over the driver file is refused before it is opened.
         {"KYMO-PHS", "device = headless\nrecord = ./VGA.DRV", "\x1b",
-         "Gre{ka: VGA.DRV, redak 2: record je sama datoteka VGA.DRV\n"
-         "[ikni bilo koji botun za prekid:"},
+         "VGA.DRV, redak 2: record je sama datoteka VGA.DRV", "[ikni bilo koji botun za prekid:"},
     };
     for (auto &c : cases) {
         Outcome r = run_program(c.program, {}, c.driver, c.stdin_text);
-        EXPECT_EQ(r.status, 1) << c.out;
-        EXPECT_EQ(r.out, c.out);
+        std::string out = std::string("Gre{ka: ") +
+                          (c.reason ? c.reason : no_driver(r.dir, c.program)) + "\n" + c.prompt;
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_EQ(r.out, out);
         EXPECT_TRUE(r.trace.empty()); // the driver file never opened a trace
         if (*c.driver) {
             EXPECT_EQ(read_file(r.dir + "/VGA.DRV"),
