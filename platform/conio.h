@@ -6,8 +6,9 @@
 // code (Left 75, Right 77, Up 72, Down 80, Home 71, End 79, PgUp 73, PgDn 81,
 // Ins 82, Del 83, F1 to F10 59 to 68).
 //
-// While the graphics mode is open the keys come from its device: the window,
-// or the key script of the headless device. Otherwise they come from the text
+// While the graphics mode is open the keys come from its device: the key
+// script of the driver file, then the window's keyboard (the headless device
+// makes up an Esc instead). Otherwise they come from the text
 // console: the terminal, read without echo and without waiting for Enter, and
 // restored on every way out (also while Ctrl+Z has stopped the program); from
 // a standard input that is not a terminal one byte per call, and 27 at once
@@ -17,6 +18,11 @@
 // terminal whose locale is UTF-8, where the 7-bit Croatian letters (YUSCII)
 // appear as the letters they stand for: { s-caron, } c-acute, ~ c-caron,
 // ` z-caron, | d-stroke, [ S-caron, ^ C-caron.
+//
+// In the browser the console is the page's text pane: printf's text appears
+// there with the 7-bit letters shown as letters, getch waits for a key
+// pressed in the page (the codes above), and kbhit and delay leave the page
+// alive while the program polls or waits.
 #pragma once
 
 // Waits for a key and returns its next code.

@@ -299,28 +299,6 @@ int terminal_key() {
     }
 }
 
-// The 7-bit Croatian letters in UTF-8; null for every other byte.
-const char *utf8_letter(char c) {
-    switch (c) {
-    case '{':
-        return "\xc5\xa1"; // s caron
-    case '}':
-        return "\xc4\x87"; // c acute
-    case '~':
-        return "\xc4\x8d"; // c caron
-    case '`':
-        return "\xc5\xbe"; // z caron
-    case '|':
-        return "\xc4\x91"; // d stroke
-    case '[':
-        return "\xc5\xa0"; // S caron
-    case '^':
-        return "\xc4\x8c"; // C caron
-    default:
-        return nullptr;
-    }
-}
-
 bool write_all(const char *buf, size_t size) {
     while (size > 0) {
         ssize_t n = write(STDOUT_FILENO, buf, size);

@@ -1,6 +1,7 @@
-// console.h - the text console under getch, kbhit and delay (console.cpp),
-// the switch that hands those three calls to the graphics mode, and the
-// signals that end the program. Internal to the layer.
+// console.h - the text console under getch, kbhit and delay (console.cpp;
+// in the browser the page's text pane, web_console.cpp), the switch that
+// hands those three calls to the graphics mode, and the signals that end the
+// program. Internal to the layer.
 //
 // SIGNALS. From the first initgraph or the first key read from a terminal
 // on, every signal whose default action ends the program, and SIGTSTP, is
@@ -22,6 +23,8 @@
 // At start, before anything else is opened, descriptors 0, 1 and 2 are
 // opened on /dev/null when they are closed, so that no file the program
 // opens takes their place.
+// In the browser no signal comes: catch_signals does nothing and
+// ending_signal stays 0.
 #pragma once
 
 #include <csignal>
@@ -36,6 +39,11 @@ int console_getch();
 int console_kbhit();
 // Sleeps ms milliseconds.
 void console_delay(unsigned short ms);
+
+// The letter that a 7-bit Croatian character stands for, in UTF-8: { s-caron,
+// } c-acute, ~ c-caron, ` z-caron, | d-stroke, [ S-caron, ^ C-caron; null for
+// every other byte (letters.cpp).
+const char *utf8_letter(char c);
 
 // While the graphics layer is in use (from initgraph on), getch, kbhit and
 // delay go to these functions, which trace the call and ask the device or,

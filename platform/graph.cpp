@@ -1,6 +1,6 @@
 // The graphics mode: pages and palette, initgraph and closegraph, the pace,
-// the keyboard of the two devices (window and headless), the call trace and
-// the frames written as PNG files.
+// the keyboard and key script of the two devices (window and headless), the
+// call trace and the frames written as PNG files.
 #include "console.h"
 #include "graphics.h"
 #include "layer.h"
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <thread>
 
 namespace layer {
 
@@ -18,6 +17,7 @@ uint8_t page[2][H][W];
 uint8_t palette[16][3];
 int active, visual;
 FILE *trace_file;
+bool waiting_for_key;
 
 namespace {
 
@@ -45,7 +45,7 @@ uint8_t key_pop() {
     return keybuf[key_tail++ & 255];
 }
 
-// How far the key script of the headless device has come.
+// How far the key script has come.
 size_t next_group;
 long long kbhit_calls, idle_calls;
 
@@ -87,7 +87,7 @@ void wait_ns(long long ns) {
         if (left >= 1000000) {
             window_pump((int)(left / 1000000));
         } else {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            window_nap(left);
             window_pump(0);
         }
     }
@@ -176,15 +176,19 @@ int graph_getch() {
     if (!keys_waiting()) {
         write_frame();
         long long start = now_ns();
-        if (settings.headless) {
-            if (next_group < settings.keys.size())
-                feed_script(settings.keys[next_group].at);
-            if (!keys_waiting())
-                key_push(27);
-        } else {
+        // A getch with no key waiting brings the script's next group at
+        // once; once the script is used up the headless device makes up an
+        // Esc and the window waits for its keyboard.
+        if (next_group < settings.keys.size())
+            feed_script(settings.keys[next_group].at);
+        if (settings.headless && !keys_waiting()) {
+            key_push(27);
+        } else if (!keys_waiting()) {
             show();
+            waiting_for_key = true;
             while (!keys_waiting())
                 window_pump(100);
+            waiting_for_key = false;
         }
         schedule_ns += now_ns() - start;
     }
@@ -197,17 +201,16 @@ int graph_kbhit() {
     int r;
     if (!graphics_open) {
         r = console_kbhit() ? 1 : 0;
-    } else if (settings.headless) {
+    } else {
         feed_script(++kbhit_calls);
-        if (!keys_waiting() && next_group == settings.keys.size()) {
+        if (!settings.headless) {
+            window_pump(0);
+        } else if (!keys_waiting() && next_group == settings.keys.size()) {
             if (idle_calls == 1000000)
                 key_push(27);
             else
                 idle_calls++;
         }
-        r = keys_waiting();
-    } else {
-        window_pump(0);
         r = keys_waiting();
     }
     trace("kbhit", {r});

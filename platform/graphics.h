@@ -65,8 +65,14 @@
 // visual page stretched to 4:3; at each setvisualpage and whenever the program
 // waits in getch or delay it presents the picture anew if the visual page or
 // the palette differs from what it last presented, and it redraws it when the
-// window is uncovered or resized. The headless device shows nothing and
-// keeps a virtual clock, which only its waits move on.
+// window is uncovered or resized. In the browser the window is the page's
+// canvas. The headless device shows nothing and keeps a virtual clock, which
+// only its waits move on.
+//
+// KEY SCRIPT. Both devices play the driver file's key script: its groups
+// enter the keyboard buffer at their kbhit call, and a getch that finds no
+// key brings the next group at once; once it is used up, the window's
+// keyboard takes over and the headless device makes up an Esc.
 //
 // PACE. In both devices pages are shown on a schedule: setvisualpage waits
 // until its page is due, 1/fps of a second after the page before it was due

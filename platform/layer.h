@@ -19,6 +19,8 @@ constexpr int W = 640, H = 350;
 extern uint8_t page[2][H][W];
 extern uint8_t palette[16][3];
 extern int active, visual;
+// True while getch waits for a key from the window's keyboard.
+extern bool waiting_for_key;
 
 // One group of the key script: the codes that enter the keyboard buffer just
 // before kbhit call number at (0: from the start).
@@ -107,7 +109,8 @@ void record_close(long long ns);
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];
 
-// The window device (window.cpp).
+// The window device (window.cpp; in the browser, the page's canvas in
+// web.cpp).
 // Opens a window titled title, showing the visual page. On failure returns
 // false and sets err to a Croatian 7-bit text.
 bool window_open(const char *title, const Settings &s, std::string &err);
@@ -117,6 +120,10 @@ void window_present();
 // the window pushes 27. Waits at most wait_ms for an event (0: only what is
 // there now).
 void window_pump(int wait_ms);
+// The last part of a wait, less than a millisecond: the window sleeps it;
+// the page, which has no such short sleep, yields to the browser for the
+// shortest time it can, as often as the wait's loop asks.
+void window_nap(long long ns);
 void window_close();
 
 } // namespace layer

@@ -26,9 +26,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace layer {
@@ -535,6 +537,10 @@ void window_pump(int wait_ms) {
         // it made, sleeping until the next event.
         got = SDL_WaitEventTimeout(&e, longest_wait_ms);
     }
+}
+
+void window_nap(long long ns) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
 }
 
 void window_close() {

@@ -38,6 +38,9 @@ void window_pump(int wait_ms) {
         key_at = 0;
     }
 }
+void window_nap(long long ns) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
 void window_close() {}
 } // namespace layer
 

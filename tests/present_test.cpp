@@ -23,6 +23,7 @@ void window_pump(int wait_ms) {
     if (wait_ms > 0)
         key_push(27);
 }
+void window_nap(long long) {}
 void window_close() {}
 } // namespace layer
 

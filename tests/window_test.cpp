@@ -223,6 +223,24 @@ TEST_F(WindowTest, KeysBecomePcCodes) {
                                                      "32\n27\n");
 }
 
+// The key script of the driver file comes first; once it is used up the
+// window's keyboard takes over, and no Esc is made up.
+TEST_F(WindowTest, PlaysTheKeyScriptThenTakesTheKeyboard) {
+    std::vector<uint8_t> first, second;
+    headless_frames(first, second);
+    ASSERT_FALSE(HasFatalFailure());
+    open_demo_window("device = window\nscale = 1\nkeys = a\n");
+    ASSERT_FALSE(HasFatalFailure());
+    // The script's key has switched to page 1; the program now waits.
+    expect_page(second);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    expect_page(first);
+    xvfb::send_keys(display, win, "Escape");
+    EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
+    pid = -1;
+    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "97\n32\n27\n");
+}
+
 TEST_F(WindowTest, ClosingTheWindowActsAsEsc) {
     std::vector<uint8_t> first, second;
     headless_frames(first, second);

@@ -4,8 +4,11 @@
 set -e
 need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev \
 libbenchmark-dev xvfb xdotool openbox libx11-dev clang libclang-rt-14-dev \
-dpkg-dev file lintian desktop-file-utils appstream man-db"
+dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium"
 missing=""
+# Node and npm may come from a package of their own that has npm inside.
+command -v node >/dev/null || missing="$missing nodejs"
+command -v npm >/dev/null || missing="$missing npm"
 for p in $need; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $p"

@@ -1,0 +1,161 @@
+// The browser device: the visual page on the page's canvas, and the keys that
+// the page hands over as PC getch codes. It stands in for the window device
+// (window.cpp), with the same behaviour:
+//
+// The picture: window_present converts nothing itself; it tells the page that
+// a new picture stands, and at its next display refresh the page asks for it
+// (web_picture), so the canvas shows the newest visible page once per refresh
+// however many pages the program shows in between. The page stretches the
+// 640 x 350 canvas to 4:3 with sharp pixel edges and black borders.
+//
+// Waiting: window_pump yields to the page (web_sleep), which is when the page
+// shows pictures and takes keys. A wait of n milliseconds sleeps n - 3 on the
+// page's timer and returns; the last milliseconds pass in short yields
+// without the timer, which fires a millisecond or two late and would
+// otherwise stretch every frame.
+// A wait of 0 does not yield, except when the page has had no time for a
+// while (web_poll). The last part of a millisecond is one short yield
+// (window_nap), as often as the wait's loop asks.
+//
+// The screen's own keys: Pause freezes the program until the next key, which
+// goes no further; Print Screen (and the picture button) hands the page the
+// visible page as NAME-0001.png, NAME-0002.png, ... to download, the same
+// PNG as the window saves.
+//
+// The animated GIF recording is not available in the browser: a driver file
+// that asks for one makes initgraph fail with a text that says so.
+#include "layer.h"
+#include "console.h"
+#include "web.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <emscripten.h>
+
+namespace layer {
+namespace {
+
+// The page's side, in the page's script (kymo.js).
+EM_JS(void, js_present, (int flip), { Module.kymo.present(flip); });
+EM_JS(void, js_download, (const char *name, const char *data, int size),
+      { Module.kymo.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
+EM_JS(void, js_paused, (int on), { Module.kymo.paused(on); });
+
+std::string program_name;
+bool paused;
+int picture_number;
+int shown_page = -1;
+
+// How late the page's timer may fire: a wait ends this much early and the
+// rest passes in short yields.
+constexpr int timer_slack_ms = 3;
+
+// The picture in the canvas's byte order: red, green, blue, alpha.
+uint32_t rgba[H][W];
+
+void set_paused(bool on) {
+    paused = on;
+    js_paused(on);
+}
+
+// The visible page in the current palette as NAME-0001.png and so on, handed
+// to the page to download.
+void save_picture() {
+    char name[300];
+    std::snprintf(name, sizeof name, "%s-%04d.png", program_name.c_str(), ++picture_number);
+    char *data = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&data, &size);
+    if (!f)
+        return;
+    bool ok = write_png(f, page[visual], palette);
+    if (std::fclose(f) == 0 && ok)
+        js_download(name, data, (int)size);
+    std::free(data);
+}
+
+// Every key the page has handed over: to the keyboard buffer, or to the
+// screen's own keys.
+void take_keys() {
+    uint8_t codes[2];
+    int n;
+    for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
+        if (k == web_picture)
+            save_picture();
+        else if (paused)
+            set_paused(false);
+        else if (k == web_pause)
+            set_paused(true);
+        else
+            for (int i = 0; i < n; i++)
+                key_push(codes[i]);
+    }
+}
+
+} // namespace
+
+bool window_open(const char *title, const Settings &, std::string &) {
+    program_name = title;
+    paused = false;
+    shown_page = -1;
+    return true;
+}
+
+void window_present() {
+    js_present(visual != shown_page);
+    shown_page = visual;
+}
+
+void window_pump(int wait_ms) {
+    // What the trace holds so far can be read while the program runs.
+    if (trace_file)
+        std::fflush(trace_file);
+    take_keys();
+    if (wait_ms > 0 && !paused) {
+        web_sleep(wait_ms > timer_slack_ms ? wait_ms - timer_slack_ms : 0, waiting_for_key);
+        take_keys();
+    } else if (!paused) {
+        web_poll();
+        take_keys();
+    }
+    // The pause holds the program here, in whichever call of the layer it
+    // made, until the next key.
+    while (paused) {
+        web_sleep(-1);
+        take_keys();
+    }
+}
+
+// A busy wait would hold the page for its length; a short yield lets it run.
+void window_nap(long long) {
+    web_sleep(0);
+    take_keys();
+}
+
+void window_close() {}
+
+bool record_open(const char *path, std::string &err) {
+    err = std::string("snimka ") + path + " se u pregledniku ne mo`e zapisati";
+    return false;
+}
+void record_frame(long long) {}
+void record_close(long long) {}
+
+} // namespace layer
+
+// The visible page in the current palette, as the canvas takes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
+    using namespace layer;
+    uint32_t colour[16];
+    for (int i = 0; i < 16; i++) {
+        const uint8_t *p = palette[i];
+        colour[i] = 0xFF000000u | (uint32_t)(p[2] * 4 + p[2] / 16) << 16 |
+                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[0] * 4 + p[0] / 16);
+    }
+    for (int y = 0; y < H; y++) {
+        const uint8_t *src = page[visual][y];
+        for (int x = 0; x < W; x++)
+            rgba[y][x] = colour[src[x] & 15];
+    }
+    return &rgba[0][0];
+}

@@ -1,0 +1,277 @@
+// What the tests of the pages share: the browser (Debian's chromium through
+// playwright-core, never a downloaded one), the static server, the watch on
+// every page for requests that leave the machine and for errors in its
+// console, the headless device's runs of the native programs as the
+// reference, and a reader of their PNG frames.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+export const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = path.join(top, 'build/web');
+export const binDir = path.join(top, 'build/bin');
+export const W = 640, H = 350;
+
+// The instructions' example line of KYMO-COR and KYMO-CTR.
+export const example = ['10', '50', '2.5', '45', '50', '1.97', '51', '4', '1', '15', '50', '3'];
+
+// The five animations and the command line each is tested with.
+export const animations = [
+    ['KYMO-GEN', []],
+    ['KYMO-STA', []],
+    ['KYMO-PHS', []],
+    ['KYMO-COR', example],
+    ['KYMO-CTR', example],
+];
+
+function onPath(name) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+        const file = path.join(dir, name);
+        try {
+            fs.accessSync(file, fs.constants.X_OK);
+            return file;
+        } catch {}
+    }
+    throw new Error(`${name} is not on PATH`);
+}
+
+// The browser and the server, started once per test file. The browser
+// keeps its caches and settings in a folder of its own, removed with it.
+export async function startBrowser() {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'kymo-web-browser-'));
+    const browser = await chromium.launch({
+        executablePath: onPath('chromium'),
+        env: { ...process.env, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home },
+        args: [
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            '--no-first-run', '--no-default-browser-check', '--disable-domain-reliability',
+            '--disable-client-side-phishing-detection', '--disable-features=Translate,MediaRouter',
+            '--metrics-recording-only', '--no-pings',
+        ],
+    });
+    const { server, url } = await serve(webDir);
+    return { browser, server, url, home };
+}
+
+export async function stopBrowser({ browser, server, home }) {
+    await browser.close();
+    await new Promise(r => server.close(r));
+    fs.rmSync(home, { recursive: true, force: true });
+}
+
+// A fresh page whose every request and console message is watched: a
+// request to anything but 127.0.0.1, file://, data: or blob: and any error
+// in the console go to problems, which the test checks at its end.
+// Such a request is also stopped, so that nothing leaves the machine.
+const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protocol === 'blob:' ||
+    (u.protocol === 'http:' && u.hostname === '127.0.0.1');
+
+export async function openPage(env, address) {
+    const context = await env.browser.newContext({ acceptDownloads: true });
+    await context.route(u => !local(u), r => r.abort());
+    const page = await context.newPage();
+    page.problems = [];
+    page.on('request', r => {
+        if (!local(new URL(r.url())))
+            page.problems.push('request to ' + r.url());
+    });
+    page.on('console', m => {
+        if (m.type() === 'error')
+            page.problems.push('console error: ' + m.text());
+    });
+    page.on('pageerror', e => page.problems.push('page error: ' + e.message));
+    const target = address.startsWith('file:') ? address : env.url + address;
+    await page.goto(target);
+    return page;
+}
+
+export function fileAddress(name) {
+    return pathToFileURL(path.join(webDir, name)).href;
+}
+
+export async function closePage(page, assert) {
+    const problems = page.problems;
+    await page.context().close();
+    assert.deepEqual(problems, [], 'the page made no outside request and had no error');
+}
+
+// Waits until the program waits for a key and the canvas shows its newest
+// picture.
+export async function untilWaiting(page, timeout = 60000) {
+    await page.waitForFunction(() => kymo.figures.waiting, null, { timeout, polling: 20 });
+    await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+export async function untilEnded(page, timeout = 60000) {
+    await page.waitForFunction(() => kymo.ended(), null, { timeout, polling: 20 });
+}
+
+// The canvas as RGBA bytes.
+export async function canvasPixels(page) {
+    const b64 = await page.evaluate(() => {
+        const c = document.getElementById('slika');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 0x8000)
+            s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+        return btoa(s);
+    });
+    return Buffer.from(b64, 'base64');
+}
+
+// The live trace of the page so far, as lines.
+export async function pageTrace(page) {
+    const text = await page.evaluate(() => kymo.traceNow());
+    return text === null ? null : text.split('\n').filter(l => l !== '');
+}
+
+// A scratch folder for fn: removed when fn succeeds, kept with its path
+// printed when it fails.
+export async function withScratch(fn) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kymo-web-'));
+    try {
+        const result = await fn(dir);
+        fs.rmSync(dir, { recursive: true, force: true });
+        return result;
+    } catch (e) {
+        console.log(`Scratch folder kept: ${dir}`);
+        throw e;
+    }
+}
+
+// Runs the native program name with args in dir on the headless device with
+// the key script keys, collecting its frames and trace: { frames (the PNG
+// files in order), trace (lines), out (standard output), status }.
+export function headless(dir, name, args, keys) {
+    let drv = 'device = headless\nframes = frames\ntrace = trace.txt\n';
+    if (keys !== undefined)
+        drv += `keys = ${keys}\n`;
+    fs.writeFileSync(path.join(dir, 'VGA.DRV'), drv);
+    let out = '', status = 0;
+    try {
+        out = execFileSync(path.join(binDir, name), args, {
+            cwd: dir, stdio: ['ignore', 'pipe', 'inherit'], timeout: 120000,
+        }).toString('latin1');
+    } catch (e) {
+        if (e.status === null)
+            throw e;
+        status = e.status;
+        out = e.stdout.toString('latin1');
+    }
+    const framesDir = path.join(dir, 'frames');
+    const frames = fs.existsSync(framesDir)
+        ? fs.readdirSync(framesDir).sort().map(f => path.join(framesDir, f)) : [];
+    const traceFile = path.join(dir, 'trace.txt');
+    const trace = fs.existsSync(traceFile)
+        ? fs.readFileSync(traceFile, 'latin1').split('\n').filter(l => l !== '') : [];
+    return { frames, trace, out, status };
+}
+
+// An indexed PNG (as the layer writes them, 1 to 8 bits a pixel): its size,
+// its palette as [r, g, b] and its pixels as palette indices.
+export function readPng(bytes) {
+    if (bytes.readUInt32BE(0) !== 0x89504e47)
+        throw new Error('not a PNG');
+    let at = 8, width = 0, height = 0, depth = 0, type = 0, palette = [];
+    const idat = [];
+    while (at < bytes.length) {
+        const len = bytes.readUInt32BE(at);
+        const kind = bytes.toString('latin1', at + 4, at + 8);
+        const data = bytes.subarray(at + 8, at + 8 + len);
+        if (kind === 'IHDR') {
+            width = data.readUInt32BE(0);
+            height = data.readUInt32BE(4);
+            depth = data[8];
+            type = data[9];
+        } else if (kind === 'PLTE') {
+            for (let i = 0; i + 2 < data.length; i += 3)
+                palette.push([data[i], data[i + 1], data[i + 2]]);
+        } else if (kind === 'IDAT') {
+            idat.push(data);
+        }
+        at += 12 + len;
+    }
+    if (type !== 3)
+        throw new Error('not an indexed PNG');
+    const raw = zlib.inflateSync(Buffer.concat(idat));
+    const stride = Math.ceil(width * depth / 8);
+    const rows = [];
+    let prev = Buffer.alloc(stride);
+    for (let y = 0; y < height; y++) {
+        const f = raw[y * (stride + 1)];
+        const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; i++) {
+            const a = i > 0 ? line[i - 1] : 0, b = prev[i], c = i > 0 ? prev[i - 1] : 0;
+            let p;
+            if (f === 0) p = 0;
+            else if (f === 1) p = a;
+            else if (f === 2) p = b;
+            else if (f === 3) p = (a + b) >> 1;
+            else {
+                const q = a + b - c, qa = Math.abs(q - a), qb = Math.abs(q - b), qc = Math.abs(q - c);
+                p = qa <= qb && qa <= qc ? a : qb <= qc ? b : c;
+            }
+            line[i] = (line[i] + p) & 255;
+        }
+        rows.push(line);
+        prev = line;
+    }
+    const pixels = new Uint8Array(width * height);
+    const per = 8 / depth, mask = (1 << depth) - 1;
+    for (let y = 0; y < height; y++)
+        for (let x = 0; x < width; x++) {
+            const byte = rows[y][Math.floor(x / per)];
+            pixels[y * width + x] = (byte >> (8 - depth * (x % per + 1))) & mask;
+        }
+    return { width, height, palette, pixels };
+}
+
+// A PNG file's pixels in RGBA, as the canvas holds them.
+export function pngRgba(file) {
+    const png = readPng(fs.readFileSync(file));
+    const out = Buffer.alloc(png.width * png.height * 4);
+    png.pixels.forEach((p, i) => {
+        const [r, g, b] = png.palette[p];
+        out[i * 4] = r;
+        out[i * 4 + 1] = g;
+        out[i * 4 + 2] = b;
+        out[i * 4 + 3] = 255;
+    });
+    return out;
+}
+
+// Where two RGBA pictures differ: null when they are equal, else the first
+// differing pixel and how many differ.
+export function difference(a, b) {
+    if (a.length !== b.length)
+        return `sizes ${a.length} and ${b.length}`;
+    let first = -1, count = 0;
+    for (let i = 0; i < a.length; i += 4)
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) {
+            if (first < 0)
+                first = i / 4;
+            count++;
+        }
+    return count === 0 ? null
+        : `${count} pixels differ, the first at (${first % W}, ${Math.floor(first / W)})`;
+}
+
+// The address of a program's page with the given settings.
+export function pageAddress(name, { args, keys, fps, trace } = {}) {
+    const q = new URLSearchParams();
+    if (args && args.length)
+        q.set('args', args.map(a => /\s/.test(a) ? `"${a}"` : a).join(' '));
+    if (keys !== undefined)
+        q.set('keys', keys);
+    if (fps !== undefined)
+        q.set('fps', String(fps));
+    if (trace)
+        q.set('trace', '');
+    const s = q.toString();
+    return `${name}.html${s ? '?' + s : ''}`;
+}

@@ -1,0 +1,55 @@
+// The same program, the same picture: each animation's page against the
+// native program on the headless device, pixel for pixel and call for call.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+    animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
+    canvasPixels, pageTrace, withScratch, headless, pngRgba, difference, pageAddress,
+} from './common.mjs';
+
+let env;
+before(async () => { env = await startBrowser(); });
+after(async () => { await stopBrowser(env); });
+
+for (const [name, args] of animations) {
+    test(`${name}: the start screen equals the headless frame`, () => withScratch(async dir => {
+        // No key script: the headless device's last frame is the one of the
+        // first getch, which finds no key; then it makes up an Esc.
+        const ref = headless(dir, name, args);
+        const page = await openPage(env, pageAddress(name, { args }));
+        await untilWaiting(page);
+        const diff = difference(await canvasPixels(page), pngRgba(ref.frames.at(-1)));
+        assert.equal(diff, null);
+        await closePage(page, assert);
+    }));
+
+    // KYMO-PHS's runs never end by themselves: its script ends with an Esc,
+    // and the picture is the one the program showed last.
+    const phs = name === 'KYMO-PHS';
+    const keys = phs ? 'space @301 right @400 esc' : 'space @301 x';
+    test(`${name}: after "${keys}", picture and trace equal the headless ones`,
+        () => withScratch(async dir => {
+            const ref = headless(dir, name, args, keys);
+            // fps 0: the program runs as fast as it can; neither the pictures
+            // nor the trace depend on the pace.
+            const page = await openPage(env, pageAddress(name, { args, keys, fps: 0, trace: true }));
+            if (!phs) {
+                await untilWaiting(page);
+                assert.equal(difference(await canvasPixels(page), pngRgba(ref.frames.at(-1))), null);
+                // The script is used up: the keyboard has taken over, and its
+                // Esc ends the program where the headless device made one up.
+                await page.keyboard.press('Escape');
+            }
+            await untilEnded(page);
+            if (phs) {
+                await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+                assert.equal(difference(await canvasPixels(page), pngRgba(ref.frames.at(-1))), null);
+            }
+            const trace = await pageTrace(page);
+            assert.equal(trace.length, ref.trace.length, 'as many calls');
+            for (let i = 0; i < trace.length; i++)
+                if (trace[i] !== ref.trace[i])
+                    assert.fail(`line ${i + 1}: page "${trace[i]}", headless "${ref.trace[i]}"`);
+            await closePage(page, assert);
+        }));
+}
