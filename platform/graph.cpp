@@ -146,16 +146,21 @@ void check_trace() {
 // a signal): the recording finished, the window closed, the trace written
 // out.
 void leave_graphics() {
+    // The outputs are finished before the window goes, and the graphics are
+    // marked closed first: should closing the window end the program (an X
+    // server that has gone ends it from inside exit), this runs again with
+    // nothing left to do, and the recording and the trace are complete.
+    bool window = graphics_open && !settings.headless;
     if (graphics_open) {
-        record_close(now_ns());
-        if (!settings.headless)
-            window_close();
         graphics_open = false;
+        record_close(now_ns());
     }
     if (trace_file) {
         std::fflush(trace_file);
         check_trace();
     }
+    if (window)
+        window_close();
 }
 
 // The groups of the key script whose kbhit call has come.

@@ -19,7 +19,9 @@
 // the picture as a PNG file, Alt+Enter switches full screen on and off.
 //
 // On an X server, an event sent to a window that is gone is no reason to end
-// the program (see x_error); every other X error is handled as Xlib does.
+// the program (see x_error); every other X error is handled as Xlib does. A
+// server that goes ends the program with status 1, its recording and trace
+// complete (see x_gone_error).
 #include "layer.h"
 
 #include <SDL.h>
@@ -74,6 +76,19 @@ int x_error(Display *d, XErrorEvent *e) {
     if (e->error_code == BadWindow && e->request_code == X_SendEvent)
         return 0;
     return earlier_x_error(d, e);
+}
+
+// The handler of a lost connection that was in place before x_gone_error,
+// and whether the connection to the X server has been lost.
+XIOErrorHandler earlier_x_io_error;
+bool x_gone;
+
+// When the X server goes (the desktop ends, a forwarded display drops), Xlib
+// says so and ends the program with status 1. Closing the window then must
+// not talk to the server again: SDL would wait for its answer for ever.
+int x_gone_error(Display *d) {
+    x_gone = true;
+    return earlier_x_io_error(d);
 }
 
 // The taps of a place d pixels long for n page pixels: the page is enlarged
@@ -375,6 +390,8 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     // itself to the handler it found, and puts that back as it ends.
     if (!earlier_x_error)
         earlier_x_error = XSetErrorHandler(x_error);
+    if (!earlier_x_io_error)
+        earlier_x_io_error = XSetIOErrorHandler(x_gone_error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err = std::string("nema zaslona: prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
         return false;
@@ -544,6 +561,10 @@ void window_nap(long long ns) {
 }
 
 void window_close() {
+    if (x_gone) {
+        window = nullptr;
+        return;
+    }
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;

@@ -137,3 +137,25 @@ TEST_F(EndingWindow, APrintScreenThatCannotBeWrittenIsSaid) {
     EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0);
     pid = -1;
 }
+
+TEST_F(EndingWindow, AnXServerThatGoesEndsTheProgramWithItsOutputsWhole) {
+    // Xlib ends the program with status 1 when its display goes; closing the
+    // window must then not wait for the server, and the recording and the
+    // trace are complete.
+    std::string dir = temp_dir();
+    open_window("KYMO-STA", dir,
+                "device = window\nscale = 1\nrecord = rec.gif\ntrace = trace.txt\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    usleep(1000000);
+    xvfb::stop();
+    int status = wait_status();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    int pictures = 0;
+    EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
+    EXPECT_GE(pictures, 2);
+    std::string trace = read_file(dir + "/trace.txt");
+    EXPECT_EQ(trace.rfind("initgraph 9 1 \"\"\n", 0), 0u);
+    std::vector<std::string> bad = broken_lines(trace);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
+}
