@@ -62,6 +62,18 @@ class EndingWindow : public xvfb::Test {
         ADD_FAILURE() << "the program did not end";
         return status;
     }
+
+    // The recording in dir is a complete GIF of at least pictures pictures,
+    // and the trace is in whole lines from its first.
+    void expect_outputs_whole(const std::string &dir, int pictures) {
+        int n = 0;
+        EXPECT_TRUE(whole_gif(dir + "/rec.gif", n));
+        EXPECT_GE(n, pictures);
+        std::string trace = read_file(dir + "/trace.txt");
+        EXPECT_EQ(trace.rfind("initgraph 9 1 \"\"\n", 0), 0u);
+        std::vector<std::string> bad = broken_lines(trace);
+        EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
+    }
 };
 
 } // namespace
@@ -90,13 +102,7 @@ TEST_F(EndingWindow, ASignalToEndFinishesTheRecordingAndTheTrace) {
         kill(pid, c.sig);
         int status = wait_status();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << "status " << status;
-        int pictures = 0;
-        EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
-        EXPECT_GE(pictures, 1);
-        std::string trace = read_file(dir + "/trace.txt");
-        EXPECT_EQ(trace.rfind("initgraph 9 1 \"\"\n", 0), 0u);
-        std::vector<std::string> bad = broken_lines(trace);
-        EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
+        expect_outputs_whole(dir, 1);
         if (HasFailure())
             return;
     }
@@ -151,11 +157,5 @@ TEST_F(EndingWindow, AnXServerThatGoesEndsTheProgramWithItsOutputsWhole) {
     xvfb::stop();
     int status = wait_status();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-    int pictures = 0;
-    EXPECT_TRUE(whole_gif(dir + "/rec.gif", pictures));
-    EXPECT_GE(pictures, 2);
-    std::string trace = read_file(dir + "/trace.txt");
-    EXPECT_EQ(trace.rfind("initgraph 9 1 \"\"\n", 0), 0u);
-    std::vector<std::string> bad = broken_lines(trace);
-    EXPECT_TRUE(bad.empty()) << bad.size() << " broken lines, the first: " << bad[0];
+    expect_outputs_whole(dir, 2);
 }
