@@ -102,7 +102,11 @@ void write_frame() {
     // A frame that cannot be written is said once on the error output; the
     // program goes on.
     static bool said;
-    if (!write_png(path.c_str(), page[visual], palette) && !said) {
+    FILE *f = std::fopen(path.c_str(), "wb");
+    bool ok = f && write_png(f, page[visual], palette);
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok && !said) {
         std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
                      printable(path).c_str());
         said = true;

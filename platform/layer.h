@@ -94,9 +94,8 @@ void draw_reset();
 // The keyboard buffer, fed by the devices.
 void key_push(uint8_t code);
 
-// Writes a 640 x 350 page as an indexed PNG in the given palette.
-bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
-// The same into a file already open for writing, which stays open.
+// Writes a 640 x 350 page as an indexed PNG in the given palette into a file
+// open for writing, which stays open.
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 
 // The animated GIF recording (gif.cpp): record_frame says that from time ns

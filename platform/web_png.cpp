@@ -84,12 +84,4 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
     return std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;
 }
 
-bool write_png(const char *path, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = write_png(f, pixels, pal);
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace layer

@@ -2,6 +2,7 @@
 // input, the key codes of a terminal, the terminal settings around a read,
 // and the signals that end a program or stop it in a wait.
 #include "console.h"
+#include "harness.h"
 
 #include <gtest/gtest.h>
 
@@ -153,14 +154,8 @@ void as_a_program(int slave, int master) {
 // The wait status of pid; killed, and a failure, if it outlives the guard.
 int wait_status(pid_t pid, int options = 0) {
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG | options)) == 0; i++)
-        usleep(10000);
-    if (ended == 0) { // still running: the guard ends it
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (!wait_child(pid, 10000, status, options))
         ADD_FAILURE() << "not ended by the signal";
-    }
     return status;
 }
 

@@ -57,14 +57,8 @@ pid_t start(const std::string &program, const std::string &dir, std::vector<int>
 // The wait status of pid; killed, and a failure, when it outlives the guard.
 int wait_end(pid_t pid) {
     int status = 0;
-    for (auto end = Clock::now() + guard; Clock::now() < end;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the program did not end";
+    if (!wait_child(pid, (int)std::chrono::milliseconds(guard).count(), status))
+        ADD_FAILURE() << "the program did not end";
     return status;
 }
 

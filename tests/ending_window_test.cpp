@@ -54,12 +54,9 @@ class EndingWindow : public xvfb::Test {
     // not end in time.
     int wait_status() {
         int status = 0;
-        for (int i = 0; i < timeout_ms / 20; i++, usleep(20000))
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return status;
-            }
-        ADD_FAILURE() << "the program did not end";
+        if (!wait_child(pid, timeout_ms, status))
+            ADD_FAILURE() << "the program did not end";
+        pid = -1;
         return status;
     }
 

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,23 @@ Outcome run_program(const std::string &name, const std::vector<std::string> &arg
     r.out = read_file(r.dir + "/stdout.txt");
     r.trace = parse_trace(read_file(r.dir + "/trace.txt"));
     return r;
+}
+
+bool wait_child(pid_t pid, int timeout_ms, int &status, int options) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG | options);
+        if (r == pid)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
 }
 
 std::vector<Call> parse_trace(const std::string &text) {

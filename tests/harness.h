@@ -6,6 +6,7 @@
 #include "scratch.h"
 
 #include <cstdint>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ std::string read_file(const std::string &path);
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
                     int timeout = 120);
+
+// Waits at most timeout_ms for the child pid to end (or, with WUNTRACED in
+// options, to stop) and sets status to its wait status. A child that has not
+// done so in time is killed and reaped, and the result is false.
+bool wait_child(pid_t pid, int timeout_ms, int &status, int options = 0);
 
 // Parses a trace file's text.
 std::vector<Call> parse_trace(const std::string &text);

@@ -1,5 +1,6 @@
 // UPUTE: its two pages of text, byte for byte, with one key awaited between
 // them; redirected and on a terminal, in a UTF-8 and in a plain locale.
+#include "harness.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -79,14 +80,8 @@ std::string in_utf8(const std::string &s) {
 // The exit status of pid; killed, and a failure, if it outlives the guard.
 int wait_end(pid_t pid) {
     int status = 0;
-    for (auto end = Clock::now() + guard; Clock::now() < end;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "UPUTE did not end";
+    if (!wait_child(pid, (int)std::chrono::milliseconds(guard).count(), status))
+        ADD_FAILURE() << "UPUTE did not end";
     return status;
 }
 

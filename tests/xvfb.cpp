@@ -3,6 +3,8 @@
 // headless frames through libpng.
 #include "xvfb.h"
 
+#include "harness.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cerrno>
@@ -175,21 +177,8 @@ pid_t run(const std::string &program, const std::string &dir, const std::string 
 }
 
 int wait_exit(pid_t pid, int timeout_ms) {
-    long long deadline = now_ms() + timeout_ms;
-    int status;
-    for (;;) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0 && errno != EINTR)
-            return -1;
-        if (now_ms() >= deadline)
-            break;
-        sleep_ms(20);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    int status = 0;
+    return wait_child(pid, timeout_ms, status) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 unsigned long find_window(const std::string &display, const std::string &name, int timeout_ms) {
