@@ -46,13 +46,23 @@ const int fatal_signals[] = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVT
                              SIGXFSZ, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,   SIGTRAP,   SIGABRT,
                              SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSTKFLT};
 
+// The default action of sig, at once: in its own handler too, where sig is
+// blocked.
+void raise_default(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);
+}
+
 // In a signal handler: the terminal back as it was, then the default action
-// of sig, which comes as soon as the handler returns (sig is blocked in it).
+// of sig.
 void die_now(int sig) {
     if (raw)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    signal(sig, SIG_DFL);
-    raise(sig);
+    raise_default(sig);
 }
 
 void on_ending_signal(int sig) {
@@ -60,10 +70,6 @@ void on_ending_signal(int sig) {
         die_now(sig);
     else
         ending_signal = sig;
-}
-
-void on_fatal_signal(int sig) {
-    die_now(sig);
 }
 
 void install(int sig, void (*handler)(int)) {
@@ -80,12 +86,7 @@ void on_stop(int sig) {
     int e = errno;
     if (raw)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    signal(sig, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig); // stopped here until SIGCONT
+    raise_default(sig); // stopped here until SIGCONT
     install(sig, on_stop);
     if (raw)
         tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
@@ -411,10 +412,10 @@ void catch_signals() {
             install(sig, on_ending_signal);
     for (int sig : fatal_signals)
         if (by_default(sig))
-            install(sig, on_fatal_signal);
+            install(sig, die_now);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
         if (by_default(sig))
-            install(sig, on_fatal_signal);
+            install(sig, die_now);
     if (by_default(SIGTSTP))
         install(SIGTSTP, on_stop);
 }
@@ -429,12 +430,7 @@ void end_by_signal() {
         finish_outputs();
     if (raw)
         leave_raw();
-    signal(sig, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);
+    raise_default(sig);
     _exit(128 + sig); // not reached: the default action of sig ends the program
 }
 
