@@ -7,6 +7,7 @@
 // frame drew there (row (t + 1) % 2) are drawn again in colour 7, so that it
 // is clean for the next frame.
 #include "kymo.h"
+#include "lesson.h"
 
 #include <cstdlib>
 
@@ -42,6 +43,11 @@ bool traje() {
     return poc1 <= rez || (dva() && poc2 <= rez);
 }
 
+// Tells the layer's lesson tools what the run shows.
+void javi(layer::RunState s) {
+    layer::lesson_state(s, (int)Lmbd8, dva() && kraj2 > rez);
+}
+
 } // namespace
 
 void kadar() {
@@ -53,6 +59,7 @@ void kadar() {
             std::exit(0);
         }
     }
+    javi(stop ? layer::run_off : layer::run_on);
     val1();
     if (dva()) {
         val2(program.drugi);
@@ -82,10 +89,12 @@ void play() {
     show(y3[0], col3);
     show(y2[0], col2);
     show(y1[0], col1);
+    javi(layer::run_waiting);
     while (getch() != 27) {
         pocni();
         while (traje())
             kadar();
+        javi(layer::run_waiting);
     }
 }
 
