@@ -4,6 +4,7 @@
 #include "console.h"
 #include "graphics.h"
 #include "layer.h"
+#include "lesson.h"
 
 #include <cerrno>
 #include <chrono>
@@ -343,6 +344,7 @@ void initgraph(int *driver, int *mode, const char *path) {
     presented_any = false;
     schedule_ns = now_ns();
     scheduled = 0;
+    lesson_pace(pace(), 0);
     show();
 }
 

@@ -105,6 +105,10 @@ bool record_open(const char *path, std::string &err);
 void record_frame(long long ns);
 void record_close(long long ns);
 
+// The pace in force, for the lesson's figures (lesson.h): fps pages a
+// second (0: unpaced) and the factor 2^speed of the slower and faster keys.
+void lesson_pace(int fps, int speed);
+
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];
 
