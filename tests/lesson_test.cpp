@@ -428,9 +428,8 @@ TEST_P(Figures, AgreeWithThePixels) {
 // turns it 0.49975 of a turn, the samples changing sign from frame to frame;
 // 0 leaves it still; a negative speed with frequency 45 (-0.0228 of a turn)
 // runs back as well.
+#ifdef KYMO_COR
 TEST(Motion, WhereNoWaveMovesForwardTheTextSaysSo) {
-    if (std::string(KYMO_PROGRAM) != "KYMO-COR")
-        GTEST_SKIP() << "the parameter line of KYMO-COR";
     struct Row {
         const char *ni, *v;
         layer::Motion motion;
@@ -459,12 +458,12 @@ TEST(Motion, WhereNoWaveMovesForwardTheTextSaysSo) {
         EXPECT_EQ(s.f.beat > 0, w.beats);
     }
 }
+#endif
 
 // KYMO-PHS after three presses of Right arrow: the sources' markers stand 3
 // x 24 pixels apart, and the text says so, with the phase 3 x 45 degrees.
+#ifdef KYMO_PHS
 TEST(PathDifference, TheTextSaysTheMarkersDistance) {
-    if (std::string(KYMO_PROGRAM) != "KYMO-PHS")
-        GTEST_SKIP() << "the path difference of KYMO-PHS";
     Outcome r = run_program(KYMO_PROGRAM, {},
                             "device = headless\nfps = 70\nframes = frames\n"
                             "keys = space @600 right @601 right @602 right @610 esc");
@@ -502,6 +501,7 @@ TEST(PathDifference, TheTextSaysTheMarkersDistance) {
               std::string::npos)
         << s.en;
 }
+#endif
 
 std::vector<Case> of_this_program() {
     std::vector<Case> r;
