@@ -56,8 +56,10 @@ EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/sh
 
 web: build
 	mkdir -p build/emtmp
+	sh tools/giflib.sh build/giflib
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
-		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen >/dev/null
+		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen \
+		-DKYMO_GIFLIB=$(CURDIR)/build/giflib >/dev/null
 	$(EMENV) cmake --build build/emscripten -j $(JOBS)
 
 serve: web

@@ -289,6 +289,10 @@ void trace_line(const char *name, std::initializer_list<long long> args, const c
     check_trace();
 }
 
+long long clock_ns() {
+    return now_ns();
+}
+
 void key_push(uint8_t code) {
     if (key_head - key_tail < sizeof keybuf)
         keybuf[key_head++ & 255] = code;

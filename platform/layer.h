@@ -87,6 +87,10 @@ inline void trace(const char *name, std::initializer_list<long long> args,
         trace_line(name, args, text);
 }
 
+// The device's clock in nanoseconds (virtual in the headless device): the
+// time that the recording and the pace go by.
+long long clock_ns();
+
 // The drawing state of draw.cpp back to its start: colour 15, solid fill 15,
 // solid lines one pixel wide, current position (0, 0).
 void draw_reset();
@@ -98,12 +102,20 @@ void key_push(uint8_t code);
 // open for writing, which stays open.
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 
-// The animated GIF recording (gif.cpp): record_frame says that from time ns
-// on the screen shows the visual page as it stands; record_close ends the
-// file at time ns.
+// The animated GIF recording (gif.cpp), one at a time. record_start begins
+// one into f, open for writing, which it owns from then on (it is closed
+// even when the recording cannot begin); name is what a message about it
+// names. False when a recording is going on already or f is null.
+// record_open begins the driver file's, into the file at path (err says
+// when it cannot be opened). record_frame says that from time ns on the
+// screen shows the visual page as it stands. record_close ends the
+// recording at time ns and closes its file; false, said once on the error
+// output, when the file could not be written whole (true with none going on).
+bool record_start(FILE *f, const std::string &name);
 bool record_open(const char *path, std::string &err);
+bool recording();
 void record_frame(long long ns);
-void record_close(long long ns);
+bool record_close(long long ns);
 
 // The pace in force, for the lesson's figures (lesson.h): fps pages a
 // second (0: unpaced) and the factor 2^speed of the slower and faster keys.

@@ -20,10 +20,10 @@
 // The screen's own keys: Pause freezes the program until the next key, which
 // goes no further; Print Screen (and the picture button) hands the page the
 // visible page as NAME-0001.png, NAME-0002.png, ... to download, the same
-// PNG as the window saves.
-//
-// The animated GIF recording is not available in the browser: a driver file
-// that asks for one makes initgraph fail with a text that says so.
+// PNG as the window saves; F12 (the button "Snimi") starts a GIF recording
+// of what the screen shows, made in memory as the window's is made in a
+// file, and the next press (or the program's end) stops it and hands it to
+// the page as NAME-0001.gif, NAME-0002.gif, ... to download.
 #include "layer.h"
 #include "console.h"
 #include "web.h"
@@ -40,10 +40,16 @@ EM_JS(void, js_present, (int flip), { Module.kymo.present(flip); });
 EM_JS(void, js_download, (const char *name, const char *data, int size),
       { Module.kymo.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
 EM_JS(void, js_paused, (int on), { Module.kymo.paused(on); });
+EM_JS(void, js_recording, (int on), { Module.kymo.recording(on); });
 
 std::string program_name;
 bool paused;
 int picture_number;
+int recording_number;
+bool own_recording; // F12 started the recording going on
+char *recorded;     // the recording's bytes, in memory
+size_t recorded_size;
+char recording_name[300];
 int shown_page = -1;
 
 // How late the page's timer may fire: a wait ends this much early and the
@@ -74,6 +80,36 @@ void save_picture() {
     std::free(data);
 }
 
+// The recording, once it has ended, handed to the page to download.
+void hand_recording(bool ok) {
+    own_recording = false;
+    if (ok)
+        js_download(recording_name, recorded, (int)recorded_size);
+    std::free(recorded);
+    recorded = nullptr;
+    js_recording(0);
+}
+
+void toggle_recording() {
+    if (own_recording) {
+        hand_recording(record_close(clock_ns()));
+        return;
+    }
+    if (recording())
+        return;
+    std::snprintf(recording_name, sizeof recording_name, "%s-%04d.gif", program_name.c_str(),
+                  recording_number + 1);
+    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi")) {
+        std::free(recorded);
+        recorded = nullptr;
+        return;
+    }
+    recording_number++;
+    own_recording = true;
+    record_frame(clock_ns());
+    js_recording(1);
+}
+
 // Every key the page has handed over: to the keyboard buffer, or to the
 // screen's own keys.
 void take_keys() {
@@ -82,6 +118,8 @@ void take_keys() {
     for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
         if (k == web_picture)
             save_picture();
+        else if (k == web_record)
+            toggle_recording();
         else if (paused)
             set_paused(false);
         else if (k == web_pause)
@@ -132,14 +170,11 @@ void window_nap(long long) {
     take_keys();
 }
 
-void window_close() {}
-
-bool record_open(const char *path, std::string &err) {
-    err = std::string("snimka ") + path + " se u pregledniku ne mo`e zapisati";
-    return false;
+// The program's end has ended the recording (record_close comes first).
+void window_close() {
+    if (own_recording)
+        hand_recording(true);
 }
-void record_frame(long long) {}
-void record_close(long long) {}
 
 } // namespace layer
 

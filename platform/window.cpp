@@ -16,7 +16,8 @@
 //
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
-// the picture as a PNG file, Alt+Enter switches full screen on and off.
+// the picture as a PNG file, F12 starts and stops a GIF recording of what
+// the screen shows, Alt+Enter switches full screen on and off.
 //
 // On an X server, an event sent to a window that is gone is no reason to end
 // the program (see x_error); every other X error is handled as Xlib does. A
@@ -56,6 +57,7 @@ bool drawn_whole;                     // false: the surface must be drawn anew
 std::string program_name;             // the window's title and the saved pictures' prefix
 bool paused;                          // Pause was pressed and no key has ended it yet
 Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
+bool own_recording;                   // F12 started the recording going on
 
 // The longest that one wait for an event lasts, so that a signal which asks
 // the program to end is seen soon after it came (console.h).
@@ -228,9 +230,15 @@ int scan_code(SDL_Keycode sym, Uint16 mod) {
     return 0;
 }
 
-// The title: the program's name, with " - pauza" while a pause lasts.
+// The title: the program's name, with " - pauza" while a pause lasts and
+// " - snimanje" while F12's recording goes on.
 void set_title() {
-    SDL_SetWindowTitle(window, paused ? (program_name + " - pauza").c_str() : program_name.c_str());
+    std::string t = program_name;
+    if (paused)
+        t += " - pauza";
+    if (own_recording)
+        t += " - snimanje";
+    SDL_SetWindowTitle(window, t.c_str());
 }
 
 // The pause begins or ends; the title says so while it lasts.
@@ -240,17 +248,18 @@ void set_paused(bool on) {
         set_title();
 }
 
-// A Print Screen that failed: said on the error output the first time, and
-// each time in the title for a few seconds (the title is UTF-8).
-void say_not_saved(const char *file) {
+// A picture or recording that failed: said on the error output the first
+// time, and each time in the title for a few seconds (the title is UTF-8).
+void say_not_saved(const char *file, const char *key = "Print Screen", const char *what = "slika") {
     static bool said;
     const char *why = std::strerror(errno);
     if (!said)
-        std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n",
+        std::fprintf(stderr, "%s: %s %s se ne mo`e zapisati (%s)\n", key, what,
                      printable(file).c_str(), why);
     said = true;
-    SDL_SetWindowTitle(window, (program_name + " - slika se ne mo\xc5\xbe"
-                                               "e zapisati")
+    SDL_SetWindowTitle(window, (program_name + " - " + what +
+                                " se ne mo\xc5\xbe"
+                                "e zapisati")
                                    .c_str());
     notice_until = SDL_GetTicks64() + 4000;
 }
@@ -263,40 +272,78 @@ void end_notice() {
     }
 }
 
-// Print Screen: the visible page in the current palette as NAME-0001.png,
-// NAME-0002.png, ... in the current folder, the first name not taken. The
-// file is made with O_EXCL, so that no file is ever overwritten. A picture
-// that cannot be written (a read-only folder, a full disk, every name taken)
-// is said (say_not_saved).
-void save_picture() {
-    char file[300];
+// A new file NAME-0001.EXT, NAME-0002.EXT, ... in the current folder, the
+// first name not taken, made with O_EXCL so that no file is ever
+// overwritten; null with errno set when none can be made (file then holds
+// the name tried last).
+FILE *fresh_file(const char *ext, char (&file)[300]) {
     for (int n = 1; n <= 9999; n++) {
-        std::snprintf(file, sizeof file, "%s-%04d.png", program_name.c_str(), n);
+        std::snprintf(file, sizeof file, "%s-%04d.%s", program_name.c_str(), n, ext);
         int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
-        if (!f) {
+        if (!f && fd >= 0) {
             int e = errno;
-            if (fd >= 0)
-                close(fd);
+            close(fd);
             errno = e;
-            say_not_saved(file);
-            return;
         }
-        errno = 0;
-        bool ok = write_png(f, page[visual], palette);
-        int e = errno;
-        if (std::fclose(f) != 0 || !ok) {
-            e = e ? e : errno;
-            unlink(file); // no half-written picture is left behind
-            errno = e ? e : EIO;
-            say_not_saved(file);
+        return f;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+// Print Screen: the visible page in the current palette as NAME-0001.png,
+// NAME-0002.png, ... (fresh_file). A picture that cannot be written (a
+// read-only folder, a full disk, every name taken) is said (say_not_saved).
+void save_picture() {
+    char file[300];
+    FILE *f = fresh_file("png", file);
+    if (!f) {
+        say_not_saved(file);
+        return;
+    }
+    errno = 0;
+    bool ok = write_png(f, page[visual], palette);
+    int e = errno;
+    if (std::fclose(f) != 0 || !ok) {
+        e = e ? e : errno;
+        unlink(file); // no half-written picture is left behind
+        errno = e ? e : EIO;
+        say_not_saved(file);
+    }
+}
+
+// F12: a recording of what the screen shows from this press to the next (or
+// to the program's end), NAME-0001.gif, NAME-0002.gif, ... (fresh_file),
+// made as the driver file's recording is. While the driver file records,
+// F12 does nothing: there is one recording at a time.
+std::string recording_file;
+void toggle_recording() {
+    if (own_recording) {
+        own_recording = false;
+        if (!record_close(clock_ns())) {
+            errno = EIO;
+            say_not_saved(recording_file.c_str(), "F12", "snimka");
+        } else if (!notice_until) {
+            set_title();
         }
         return;
     }
-    errno = EEXIST;
-    say_not_saved(file);
+    if (recording())
+        return;
+    char file[300];
+    FILE *f = fresh_file("gif", file);
+    recording_file = file;
+    if (!f || !record_start(f, "F12: " + printable(file))) {
+        say_not_saved(file, "F12", "snimka");
+        return;
+    }
+    own_recording = true;
+    record_frame(clock_ns());
+    if (!notice_until)
+        set_title();
 }
 
 // Alt+Enter: full screen on the desktop's own resolution, or back to the
@@ -321,6 +368,11 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     if (k.scancode == SDL_SCANCODE_PRINTSCREEN || k.sym == SDLK_SYSREQ) {
         if (!repeat)
             save_picture();
+        return;
+    }
+    if (k.sym == SDLK_F12) {
+        if (!repeat)
+            toggle_recording();
         return;
     }
     if (enter && (k.mod & KMOD_ALT)) {
@@ -418,6 +470,7 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     program_name = title;
     paused = false;
     notice_until = 0;
+    own_recording = false;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (!window && scale > 1) {

@@ -94,7 +94,8 @@ const kymo = (() => {
             });
         },
         download(name, bytes) {
-            const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+            const type = name.endsWith('.gif') ? 'image/gif' : 'image/png';
+            const url = URL.createObjectURL(new Blob([bytes], { type }));
             const a = document.createElement('a');
             a.href = url;
             a.download = name;
@@ -110,6 +111,11 @@ const kymo = (() => {
             say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
             // As the window's title says it.
             document.title = on ? `${program} - pauza` : title;
+        },
+        recording(on) {
+            const b = document.querySelector('#tipke [data-key="F12"]');
+            if (b)
+                b.classList.toggle('ukljuceno', !!on);
         },
         letters(table) {
             letters = {};
