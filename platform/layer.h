@@ -120,6 +120,9 @@ bool record_close(long long ns);
 // The pace in force, for the lesson's figures (lesson.h): fps pages a
 // second (0: unpaced) and the factor 2^speed of the slower and faster keys.
 void lesson_pace(int fps, int speed);
+// How long a frame of the program lasts in that pace, in seconds: (1/fps +
+// the program's pause) / 2^speed; 0 unpaced.
+double lesson_frame_seconds();
 
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];

@@ -52,17 +52,21 @@ int digits(double v) {
     return v < 1 ? 3 : v < 10 ? 2 : 1;
 }
 
+} // namespace
+
 // How long a frame lasts, in seconds: (1/fps + the pause) / factor; 0
 // unpaced.
-double frame_seconds() {
+double lesson_frame_seconds() {
     if (pace_fps <= 0)
         return 0;
     return (1.0 / pace_fps + said_figures.pause_ms / 1000) / std::ldexp(1.0, pace_speed);
 }
 
+namespace {
+
 // A period of p frames in seconds, or in frames when unpaced.
 std::string period(double p, bool english) {
-    double s = frame_seconds();
+    double s = lesson_frame_seconds();
     if (s == 0)
         return "T = " + number(p, 1, english) + (english ? " frames" : " kadrova");
     return "T = " + number(p * s, p * s < 10 ? 2 : 1, english) + " s";
@@ -86,7 +90,7 @@ std::string wave(const WaveFigures &w, bool english) {
     }
     std::string r =
         "\xce\xbb = " + number(w.wavelength, 1, english) + " px, " + period(w.period, english);
-    double s = frame_seconds();
+    double s = lesson_frame_seconds();
     if (s > 0) {
         double f = 1 / (w.period * s);
         r += ", f = " + number(f, digits(f), english) + " Hz";

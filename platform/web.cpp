@@ -26,6 +26,7 @@
 // the page as NAME-0001.gif, NAME-0002.gif, ... to download.
 #include "layer.h"
 #include "console.h"
+#include "lesson.h"
 #include "web.h"
 
 #include <cstdlib>
@@ -193,4 +194,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
             rgba[y][x] = colour[src[x] & 15];
     }
     return &rgba[0][0];
+}
+
+// The lesson's tools of the page (lesson.js) read what the frame said here.
+// The figures as a line of text, Croatian or English.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
+    static std::string text;
+    text = layer::lesson_text(english != 0);
+    return text.c_str();
+}
+
+// Wave k's period in frames (k 0 or 1), 0 when it does not run; the length
+// of a frame in seconds (0 unpaced); the rows of samples said so far and
+// the points of the last.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
+    const layer::Figures &f = layer::lesson_said_figures();
+    if (layer::lesson_figures_said() == 0 || k < 0 || k >= f.waves)
+        return 0;
+    const layer::WaveFigures &w = f.wave[k];
+    return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_frame_seconds() {
+    return layer::lesson_frame_seconds();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_rows() {
+    return (double)layer::lesson_rows();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_points() {
+    return layer::lesson_points();
+}
+
+// The sample of point p in the row said ago frames before the last;
+// -32768 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_sample(int ago, int p) {
+    short s;
+    return layer::lesson_sample(ago, p, s) ? s : -32768;
 }

@@ -360,6 +360,8 @@ const kymo = (() => {
     if (program === 'UPUTE') {
         box.hidden = true;
         document.getElementById('tipke').hidden = true;
+        for (const e of document.querySelectorAll('[data-lesson]'))
+            e.hidden = true;
     }
 
     new ResizeObserver(fit).observe(box);
@@ -382,6 +384,8 @@ const kymo = (() => {
         },
         running: () => running,
         ended: () => ended,
+        // The running program's module, for the lesson's tools (lesson.js).
+        module: () => M,
     };
 })();
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
-    difference, pageAddress,
+    difference, pageAddress, pageTrace,
 } from './common.mjs';
 
 let env;
@@ -73,3 +73,73 @@ test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture th
         }
         await closePage(page, assert);
     }));
+
+// The samples of point p in each frame of a trace: the frames of a run, each
+// from its kbhit (the last one, held by a pause, before its next kbhit), and
+// in each the string of colour `colour` drawn by the renderer, its vertex at
+// the column of point p (lineto there, or the moveto that starts it); null
+// where the frame drew none there.
+function traceSamples(trace, colour, column) {
+    const frames = [];
+    let cur = null, colourNow = 15, inString = false;
+    for (const l of trace) {
+        const [name, ...a] = l.split(' ');
+        if (name === 'kbhit') {
+            if (cur && cur.drawn)
+                frames.push(cur.sample);
+            cur = { sample: null, drawn: false };
+        } else if (name === 'setcolor') {
+            colourNow = Number(a[0]);
+        } else if (name === 'setlinestyle') {
+            inString = true;
+        } else if (cur && inString && (name === 'lineto' || name === 'moveto') && colourNow === colour) {
+            cur.drawn = true;
+            if (Number(a[0]) === column && cur.sample === null)
+                cur.sample = 174 - Number(a[1]);
+        }
+    }
+    if (cur && cur.drawn)
+        frames.push(cur.sample);
+    return frames;
+}
+
+const pickCases = [
+    // A point of KYMO-STA's resultant between nodes, and a node: point 12,
+    // 24 - 12 = 12 points from the middle, 4.71 / 2.55 radians, where the two
+    // waves' sum stays below a pixel once both have come; KYMO-GEN's one wave
+    // near its source; KYMO-COR's sum.
+    ['KYMO-STA', [], 15, 48, 30, false],
+    ['KYMO-STA', [], 15, 48, 12, true],
+    ['KYMO-GEN', [], 4, 48, 5, false],
+    ['KYMO-COR', ['0', '50', '2.5', '45', '50', '1.97', '51', '4', '1', '15', '50', '3'], 15, 50, 20,
+        false],
+];
+for (const [name, args, colour, segments, p, still] of pickCases)
+    test(`${name}: Točka and a tap at point ${p} chart its samples, as the trace has them`, async () => {
+        const page = await openPage(env, pageAddress(name, { args, keys: 'space', trace: true }));
+        await moreFlips(page, 400);
+        await page.click('#tocka');
+        assert.equal(await page.evaluate(() => kymoLesson.picking()), true);
+        // The column of the point, as a place on the shown picture.
+        const r = await page.locator('#slika').boundingBox();
+        const column = Math.trunc(p * 600 / segments) + 20;
+        const flipsBefore = await flips(page);
+        await page.mouse.click(r.x + (column + 0.5) * r.width / 640, r.y + r.height / 2);
+        assert.equal(await page.evaluate(() => kymoLesson.point()), p);
+        // The tap was no key: the run goes on with its sources on.
+        await moreFlips(page, flipsBefore + 200);
+        await page.click('#tipke [data-key="Pause"]');
+        await page.waitForTimeout(100);
+        await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+        const chart = await page.evaluate(() => kymoLesson.samples());
+        const trace = traceSamples(await pageTrace(page), colour, column);
+        assert.ok(chart.length >= 200, `${chart.length} samples`);
+        assert.deepEqual(chart, trace.slice(-chart.length));
+        const moves = chart.slice(-100).some(s => Math.abs(s) > 1);
+        assert.equal(moves, !still, still ? 'the node stands still' : 'the point moves');
+        assert.equal((await pageTrace(page)).filter(l => l.startsWith('getch')).length, 1,
+            'only the key that started the run was read');
+        // The figures under the picture, Croatian: a decimal comma.
+        assert.match(await page.textContent('#mjere'), /λ = \d+,\d px/);
+        await closePage(page, assert);
+    });
