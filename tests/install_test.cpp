@@ -36,26 +36,14 @@ using Env = std::vector<std::pair<std::string, const char *>>;
 Ran run(const std::vector<std::string> &argv, const std::string &dir, const std::string &io,
         const Env &env = {}, const std::string &stdin_text = "") {
     write_file(io + "/stdin", stdin_text);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open((io + "/stdin").c_str(), O_RDONLY);
-        int out = open((io + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open((io + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        for (const auto &[name, value] : env)
-            value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        alarm(240);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    Launch how;
+    how.dir = dir;
+    how.in = io + "/stdin";
+    how.out = io + "/stdout";
+    how.err = io + "/stderr";
+    how.env = env;
+    how.alarm = 240;
+    pid_t pid = launch(argv, how);
     int st = 0;
     waitpid(pid, &st, 0);
     Ran r;
