@@ -72,12 +72,10 @@ std::set<std::string> expected_files(const std::string &prefix) {
         std::string lower = p;
         for (char &c : lower)
             c = (char)std::tolower((unsigned char)c);
+        if (lower == "upute")
+            lower = "kymo-upute";
         want.insert(prefix + "/bin/" + p);
         want.insert(share + "man/man1/" + p + ".1.gz");
-        if (std::string(p) == "UPUTE") {
-            want.insert(share + "applications/kymo-upute.desktop");
-            continue;
-        }
         want.insert(share + "applications/" + lower + ".desktop");
         for (int s : icon_sizes)
             want.insert(share + "icons/hicolor/" + std::to_string(s) + "x" + std::to_string(s) +
@@ -271,9 +269,9 @@ TEST_F(Installed, TheMenuEntriesMetainfoAndManualPagePassTheirCheckers) {
     for (const auto &e : fs::directory_iterator(share + "applications")) {
         Ran r = run({"desktop-file-validate", e.path().string()}, dir, io);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        // Hints are advice (the three categories are asked for); no error or warning.
-        EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
+        // Not an error, a warning or even a hint (such as that of two main
+        // categories, which would show the entry twice in a menu).
+        EXPECT_EQ(r.out, "");
     }
     Ran a = run({"appstreamcli", "validate", "--no-net", "--explain",
                  share + "metainfo/hr.kymo.kymo.metainfo.xml"},
@@ -290,10 +288,11 @@ TEST_F(Installed, TheMenuEntriesMetainfoAndManualPagePassTheirCheckers) {
 }
 
 // What the menu entries say: the Croatian names beside the English ones, the
-// categories, the terminal for UPUTE, and the instructions' example line for
-// the two programs that need one.
+// categories (one main category, Education, and Physics within it), an icon
+// of each entry's own, installed in every size, the terminal for UPUTE, and
+// the instructions' example line for the two programs that need one.
 TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
-    std::string apps = install() + "/usr/local/share/applications/";
+    std::string share = install() + "/usr/local/share/", apps = share + "applications/";
     struct {
         const char *file, *exec, *terminal;
     } cases[] = {
@@ -311,7 +310,13 @@ TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
         EXPECT_NE(text.find(exec), std::string::npos) << c.file;
         EXPECT_NE(text.find("\nTerminal=" + std::string(c.terminal) + "\n"), std::string::npos)
             << c.file;
-        EXPECT_NE(text.find("\nCategories=Education;Science;Physics;\n"), std::string::npos);
+        EXPECT_NE(text.find("\nCategories=Education;Physics;\n"), std::string::npos) << c.file;
+        EXPECT_NE(text.find("\nIcon=" + std::string(c.file) + "\n"), std::string::npos) << c.file;
+        for (int s : icon_sizes) {
+            std::string size = std::to_string(s) + "x" + std::to_string(s);
+            EXPECT_TRUE(fs::exists(share + "icons/hicolor/" + size + "/apps/" + c.file + ".png"))
+                << c.file << " " << size;
+        }
         for (const char *key : {"\nName=", "\nName[hr]=", "\nComment=", "\nComment[hr]="})
             EXPECT_NE(text.find(key), std::string::npos) << c.file << key;
     }

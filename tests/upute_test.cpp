@@ -189,20 +189,47 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
 
 TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
     // A full device takes nothing: status 1 and one short line on the error
-    // output.
-    std::string err_path = temp_dir() + "/err.txt";
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(err, 0);
-    Launch how;
-    how.in = "/dev/null";
-    how.out = "/dev/full";
-    how.err_fd = err;
-    pid_t pid = start_upute("C", how);
-    ASSERT_GE(pid, 0);
-    int status = wait_end(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-    EXPECT_EQ(contents(err_path), "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n");
-    close(err);
+    // output. A pipe whose reader has gone ends it by SIGPIPE at its first
+    // write, as it ends any program, with nothing said.
+    struct Case {
+        const char *name;
+        bool pipe; // else /dev/full
+        int status, signal;
+        std::string says;
+    } cases[] = {
+        {"a full device", false, 1, 0,
+         "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n"},
+        {"a pipe with no reader", true, -1, SIGPIPE, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err_path = temp_dir() + "/err.txt";
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(err, 0);
+        int out[2] = {-1, -1};
+        Launch how;
+        how.in = "/dev/null";
+        how.err_fd = err;
+        if (c.pipe) {
+            ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+            close(out[0]);
+            how.out_fd = out[1];
+        } else {
+            how.out = "/dev/full";
+        }
+        pid_t pid = start_upute("C", how);
+        ASSERT_GE(pid, 0);
+        int status = wait_end(pid);
+        if (c.signal)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+                << "status " << status;
+        EXPECT_EQ(contents(err_path), c.says);
+        close(err);
+        if (c.pipe)
+            close(out[1]);
+    }
 }
 
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
