@@ -1,6 +1,7 @@
 // Test harness: runs a program of the suite in a fresh folder with a driver
 // file of the test's choosing, and reads back its call trace and frames. The
-// folders are the test's scratch folders (scratch.h).
+// folders are the test's scratch folders (scratch.h). Every child process of
+// the tests, a program or a function of the test's, starts through launch.
 #pragma once
 
 #include "scratch.h"
