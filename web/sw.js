@@ -47,9 +47,8 @@ self.addEventListener('fetch', event => {
         return;
     const navigation = request.mode === 'navigate';
     const key = navigation && url.pathname === scope.pathname ? new URL('index.html', scope).href : request;
-    event.respondWith((async () => {
-        const cache = await caches.open(name);
-        const kept = await cache.match(key, { ignoreSearch: navigation });
-        return kept || fetch(request);
-    })());
+    // Looked up by the cache's name, which does not make the cache again
+    // when a newer service worker has just removed it.
+    event.respondWith(caches.match(key, { cacheName: name, ignoreSearch: navigation })
+        .then(kept => kept || fetch(request)));
 });

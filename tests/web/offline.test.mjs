@@ -2,12 +2,16 @@
 // server, the service worker keeps every file of the pages' folder, and with
 // the network cut and the server gone every page starts again and its
 // program runs, addresses with a command line too; the suite is then
-// installable.
+// installable. A new build replaces the files kept.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { serve } from './serve.mjs';
 import {
-    webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageAddress, example,
+    top, webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageAddress, example,
+    withScratch,
 } from './common.mjs';
 
 let env;
@@ -69,3 +73,42 @@ test('every page starts and runs with the network cut, after one visit to the la
     }
     await closePage(page, assert);
 });
+
+test('a new build replaces the files kept, and the old ones go', () => withScratch(async dir => {
+    // A copy of the folder on a server of its own, built again below.
+    fs.cpSync(webDir, dir, { recursive: true });
+    const own = await serve(dir);
+    // The cache that the folder's service worker keeps, by its version.
+    const cacheOf = () => 'kymo / ' + fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/version = '(\w+)'/)[1];
+    const kept = page => page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return caches.keys();
+    });
+    try {
+        const page = await openPage({ ...env, url: own.url }, 'index.html');
+        const before = cacheOf();
+        assert.deepEqual(await kept(page), [before]);
+        const index = path.join(dir, 'index.html');
+        fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head><meta name="build" content="new">'));
+        execFileSync('cmake', ['-DDIR=' + dir, '-DTEMPLATE=' + path.join(top, 'web/sw.js'),
+            '-P', path.join(top, 'web/offline.cmake')]);
+        const after = cacheOf();
+        assert.notEqual(after, before, 'a new version');
+        // The browser looks for a new service worker at each visit; here at once.
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => r.update()));
+        while (!(await page.evaluate(async name => {
+            const reg = await navigator.serviceWorker.getRegistration();
+            const k = await caches.keys();
+            return !reg.installing && !reg.waiting && k.length === 1 && k[0] === name;
+        }, after)))
+            await page.waitForTimeout(50);
+        await page.context().setOffline(true);
+        await page.reload();
+        assert.equal(await page.getAttribute('meta[name="build"]', 'content'), 'new');
+        assert.deepEqual(await kept(page), [after]);
+        await closePage(page, assert);
+    } finally {
+        own.server.closeAllConnections();
+        await new Promise(r => own.server.close(r));
+    }
+}));
