@@ -12,7 +12,8 @@
 //     canvas at each display refresh: Chromium's own count of the time its
 //     tasks took (TaskDuration) over the same 5 s of wall time, the pages
 //     taken in turn, three times; the pages as shipped, without the tests'
-//     instruments. The ratio should be at most 1.5.
+//     instruments. The ratio should be at most 1.5. And KYMO-STA's time once
+//     its tab has gone to the background, where the run is held.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -83,13 +84,21 @@ console.log("A frame's own computing time, KYMO-STA at 70 fps over 5 s:");
 }
 
 // The main thread's busy time over 5 s of wall time, from Chromium's own
-// metrics, once the page has run for a second.
-async function mainThread(target) {
+// metrics, once the page has run for a second; hidden: with the page told
+// that its tab has gone to the background (the display refreshes, which a
+// real background tab does not have, go on).
+async function mainThread(target, hidden = false) {
     const page = await openPage(env, target, { bare: true });
     await page.setViewportSize({ width: 1366, height: 768 });
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.waitForTimeout(1000);
+    if (hidden)
+        await page.evaluate(() => {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange'));
+        });
     const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
         .map(m => [m.name, m.value]));
     const a = await metrics();
@@ -112,4 +121,6 @@ for (let round = 1; round <= 3; round++) {
 }
 const ratio = median(ratios);
 console.log(`  median ratio ${ratio.toFixed(2)}` + (ratio > 1.5 ? '  (over 1.5)' : ''));
+const held = await mainThread('KYMO-STA.html?keys=space', true);
+console.log(`  KYMO-STA with its tab in the background, held: ${(held.task * 100).toFixed(1)} %`);
 await stopBrowser(env);
