@@ -198,10 +198,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
 
 // The lesson's tools of the page (lesson.js) read what the frame said here.
 // The figures as a line of text, Croatian or English.
+// A plain buffer, which the program's end leaves in place.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
-    static std::string text;
-    text = layer::lesson_text(english != 0);
-    return text.c_str();
+    static char text[2048];
+    std::snprintf(text, sizeof text, "%s", layer::lesson_text(english != 0).c_str());
+    return text;
 }
 
 // Wave k's period in frames (k 0 or 1), 0 when it does not run; the length

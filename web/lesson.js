@@ -45,9 +45,12 @@ const kymoLesson = (() => {
         return english() ? s : s.replace('.', ',');
     };
 
+    // The module of the program while it runs; once it has ended its
+    // figures and samples stay as they were last read.
+    let last = null;
     function module() {
         const m = kymo.module();
-        return m && m._web_lesson_text && m.HEAPU8 ? m : null;
+        return kymo.running() && m && m._web_lesson_text && m.HEAPU8 ? m : null;
     }
 
     function cString(m, at) {
@@ -176,12 +179,19 @@ const kymoLesson = (() => {
     function update() {
         requestAnimationFrame(update);
         const m = module();
-        const t = m ? cString(m, m._web_lesson_text(english() ? 1 : 0)) : '';
-        if (t !== shownText) {
-            line.textContent = t;
-            shownText = t;
+        if (!m && kymo.running())
+            return; // not started yet
+        if (m) {
+            last = m;
+            const t = cString(m, m._web_lesson_text(english() ? 1 : 0));
+            if (t !== shownText) {
+                line.textContent = t;
+                shownText = t;
+            }
+            draw(m);
+        } else if (last) {
+            last = null; // ended: the chart and the figures stay
         }
-        draw(m);
     }
     requestAnimationFrame(update);
 
