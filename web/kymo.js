@@ -33,6 +33,7 @@ const kymo = (() => {
     let letters = {};      // 7-bit character -> letter, from the program
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
+    let name = program;    // the program's name, as the title says it
 
     // Figures for the tests and the benchmark.
     const figures = {
@@ -57,7 +58,7 @@ const kymo = (() => {
         document.body.dataset.waiting = on ? '1' : '0';
     }
 
-    // What the program calls (platform/web.cpp, platform/web_console.cpp).
+    // What the program calls (platform/web/browser.cpp, platform/web/console.cpp).
     const hooks = {
         present(flip) {
             dirty = true;
@@ -90,26 +91,33 @@ const kymo = (() => {
                 else if (ms === 0)
                     hop(end);
                 else if (ms > 0)
-                    timer = setTimeout(end, ms);
+                    timer = setTimeout(end, Math.ceil(ms));
             });
         },
-        download(name, bytes) {
-            const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-            const a = document.createElement('a');
-            a.href = url;
-            a.download = name;
-            document.body.appendChild(a);
-            a.click();
-            a.remove();
-            setTimeout(() => URL.revokeObjectURL(url), 60000);
+        // Print Screen: what the canvas shows, made the visible page now,
+        // through the canvas's own PNG encoder.
+        download(name) {
+            paint();
+            canvas.toBlob(blob => {
+                const url = URL.createObjectURL(blob);
+                const a = document.createElement('a');
+                a.href = url;
+                a.download = name;
+                document.body.appendChild(a);
+                a.click();
+                a.remove();
+                setTimeout(() => URL.revokeObjectURL(url), 60000);
+            }, 'image/png');
         },
+        // The name that the title gives while a Pause lasts.
+        title(text) { name = text; },
         paused(on) {
             const b = document.querySelector('#tipke [data-key="Pause"]');
             if (b)
                 b.classList.toggle('ukljuceno', !!on);
             say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
             // As the window's title says it.
-            document.title = on ? `${program} - pauza` : title;
+            document.title = on ? `${name} - pauza` : title;
         },
         letters(table) {
             letters = {};
@@ -149,6 +157,13 @@ const kymo = (() => {
         paneText = '';
     }
 
+    // The canvas made the visible page as it stands.
+    function paint() {
+        const at = M._web_picture();
+        image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
+        ctx.putImageData(image, 0, 0);
+    }
+
     // Each display refresh shows the newest picture.
     function refresh() {
         requestAnimationFrame(refresh);
@@ -156,9 +171,7 @@ const kymo = (() => {
             return;
         dirty = false;
         const t = performance.now();
-        const at = M._web_picture();
-        image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
-        ctx.putImageData(image, 0, 0);
+        paint();
         const done = performance.now();
         figures.showMs += done - t;
         figures.shown++;
