@@ -15,8 +15,10 @@
 //           Croatian 7-bit text. The headless device always opens.
 //   show    Shows the visual page as it stands, in the current palette. The
 //           layer calls it only when the visual page or the palette differs
-//           from what it last gave (pages.cpp). Null for a device that shows
-//           nothing.
+//           from what it last gave (pages.cpp): at each page shown, at each
+//           delay, and before a wait for a key. Null for a device that shows
+//           nothing; the layer then has nothing to show before a wait for a
+//           key either, and the recording goes on from the page it last saw.
 //   events  Takes the events that have come, without waiting: each key
 //           pressed becomes its codes in the keyboard buffer (key_push),
 //           closing the window is Esc (27). The device's own keys (Pause,
