@@ -21,7 +21,7 @@ extern uint8_t palette[16][3];
 extern int active, visual;
 
 // A 6-bit palette component as 8 bits: v * 4 + v / 16, so that 0 is 0 and
-// 63 is 255, the steps as even as they can be.
+// 63 is 255.
 inline uint8_t widen(uint8_t v) {
     return (uint8_t)(v * 4 + v / 16);
 }

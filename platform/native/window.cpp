@@ -231,7 +231,8 @@ int scan_key(SDL_Keycode sym, Uint16 mod) {
     return -1;
 }
 
-// The title: the program's name, with " - pauza" while a pause lasts.
+// The title: the one given (at first the program's name), with " - pauza"
+// while a pause lasts.
 void set_title() {
     SDL_SetWindowTitle(window, paused ? (title_text + " - pauza").c_str() : title_text.c_str());
 }
