@@ -1,61 +1,66 @@
-// The browser device: the visual page on the page's canvas, and the keys that
-// the page hands over as PC getch codes. It stands in for the window device
-// (window.cpp), with the same behaviour:
+// The browser device (device.h): the visual page on the page's canvas, and
+// the keys that the page hands over as PC getch codes. It stands in for the
+// window device (native/window.cpp), with the same behaviour:
 //
-// The picture: window_present converts nothing itself; it tells the page that
-// a new picture stands, and at its next display refresh the page asks for it
+// The picture: show converts nothing itself; it tells the page that a new
+// picture stands, and at its next display refresh the page asks for it
 // (web_picture), so the canvas shows the newest visible page once per refresh
 // however many pages the program shows in between. The page stretches the
 // 640 x 350 canvas to 4:3 with sharp pixel edges and black borders.
 //
-// Waiting: window_pump yields to the page (web_sleep), which is when the page
-// shows pictures and takes keys. A wait of n milliseconds sleeps n - 3 on the
-// page's timer and returns; the last milliseconds pass in short yields
-// without the timer, which fires a millisecond or two late and would
-// otherwise stretch every frame.
-// A wait of 0 does not yield, except when the page has had no time for a
-// while (web_poll). The last part of a millisecond is one short yield
-// (window_nap), as often as the wait's loop asks.
+// Waiting: a wait yields to the page (web_sleep), which is when the page
+// shows pictures and takes keys: a wait until a time sets one timer of the
+// page, to whole milliseconds at or after the time, which a key cuts short;
+// a wait for an event alone sets none and lasts until a key comes. Taking
+// the events (events) does not yield, except when the page has had no time
+// for a while (web_poll). What the trace holds so far is written out at each
+// of them, so that the page can read it while the program runs.
 //
 // The screen's own keys: Pause freezes the program until the next key, which
-// goes no further; Print Screen (and the picture button) hands the page the
-// visible page as NAME-0001.png, NAME-0002.png, ... to download, the same
-// PNG as the window saves; F12 (the button "Snimi") starts a GIF recording
+// goes no further; Print Screen (and the picture button) has the page save
+// what its canvas shows, made the visible page in the current palette at
+// that moment, as NAME-0001.png, NAME-0002.png, ... through the canvas's own
+// PNG encoder, to download; F12 (the button "Snimi") starts a GIF recording
 // of what the screen shows, made in memory as the window's is made in a
 // file, and the next press (or the program's end) stops it and hands it to
 // the page as NAME-0001.gif, NAME-0002.gif, ... to download.
+//
+// The browser edition writes no files of its own: no PNG frames (each is
+// said once on the error output as a frame that cannot be written), and a
+// driver file's recording stays in the page's memory.
+#include "device.h"
 #include "layer.h"
-#include "console.h"
 #include "lesson.h"
 #include "web.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cmath>
 #include <emscripten.h>
 
 namespace layer {
 namespace {
 
+long long browser_now() {
+    return (long long)(emscripten_get_now() * 1e6);
+}
+
 // The page's side, in the page's script (kymo.js).
 EM_JS(void, js_present, (int flip), { Module.kymo.present(flip); });
-EM_JS(void, js_download, (const char *name, const char *data, int size),
-      { Module.kymo.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
+EM_JS(void, js_download, (const char *name), { Module.kymo.download(UTF8ToString(name)); });
 EM_JS(void, js_paused, (int on), { Module.kymo.paused(on); });
+EM_JS(void, js_title, (const char *text), { Module.kymo.title(UTF8ToString(text)); });
 EM_JS(void, js_recording, (int on), { Module.kymo.recording(on); });
+EM_JS(void, js_download_bytes, (const char *name, const char *data, int size),
+      { Module.kymo.downloadBytes(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
 
 std::string program_name;
 bool paused;
 int picture_number;
+int shown_page = -1;
 int recording_number;
 bool own_recording; // F12 started the recording going on
 char *recorded;     // the recording's bytes, in memory
 size_t recorded_size;
-char recording_name[300];
-int shown_page = -1;
-
-// How late the page's timer may fire: a wait ends this much early and the
-// rest passes in short yields.
-constexpr int timer_slack_ms = 3;
+std::string recording_name;
 
 // The picture in the canvas's byte order: red, green, blue, alpha.
 uint32_t rgba[H][W];
@@ -65,27 +70,11 @@ void set_paused(bool on) {
     js_paused(on);
 }
 
-// The visible page in the current palette as NAME-0001.png and so on, handed
-// to the page to download.
-void save_picture() {
-    char name[300];
-    std::snprintf(name, sizeof name, "%s-%04d.png", program_name.c_str(), ++picture_number);
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *f = open_memstream(&data, &size);
-    if (!f)
-        return;
-    bool ok = write_png(f, page[visual], palette);
-    if (std::fclose(f) == 0 && ok)
-        js_download(name, data, (int)size);
-    std::free(data);
-}
-
 // The recording, once it has ended, handed to the page to download.
 void hand_recording(bool ok) {
     own_recording = false;
     if (ok)
-        js_download(recording_name, recorded, (int)recorded_size);
+        js_download_bytes(recording_name.c_str(), recorded, (int)recorded_size);
     std::free(recorded);
     recorded = nullptr;
     js_recording(0);
@@ -93,13 +82,12 @@ void hand_recording(bool ok) {
 
 void toggle_recording() {
     if (own_recording) {
-        hand_recording(record_close(clock_ns()));
+        hand_recording(record_close(browser_now()));
         return;
     }
     if (recording())
         return;
-    std::snprintf(recording_name, sizeof recording_name, "%s-%04d.gif", program_name.c_str(),
-                  recording_number + 1);
+    recording_name = picture_name(program_name, recording_number + 1, "gif");
     if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi")) {
         std::free(recorded);
         recorded = nullptr;
@@ -107,7 +95,7 @@ void toggle_recording() {
     }
     recording_number++;
     own_recording = true;
-    record_frame(clock_ns());
+    record_frame(browser_now());
     js_recording(1);
 }
 
@@ -118,7 +106,7 @@ void take_keys() {
     int n;
     for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
         if (k == web_picture)
-            save_picture();
+            js_download(picture_name(program_name, ++picture_number).c_str());
         else if (k == web_record)
             toggle_recording();
         else if (paused)
@@ -131,50 +119,67 @@ void take_keys() {
     }
 }
 
-} // namespace
-
-bool window_open(const char *title, const Settings &, std::string &) {
-    program_name = title;
-    paused = false;
-    shown_page = -1;
-    return true;
-}
-
-void window_present() {
-    js_present(visual != shown_page);
-    shown_page = visual;
-}
-
-void window_pump(int wait_ms) {
-    // What the trace holds so far can be read while the program runs.
-    if (trace_file)
-        std::fflush(trace_file);
-    take_keys();
-    if (wait_ms > 0 && !paused) {
-        web_sleep(wait_ms > timer_slack_ms ? wait_ms - timer_slack_ms : 0, waiting_for_key);
-        take_keys();
-    } else if (!paused) {
-        web_poll();
-        take_keys();
-    }
-    // The pause holds the program here, in whichever call of the layer it
-    // made, until the next key.
+// The pause holds the program here, in whichever call of the layer it made,
+// until the next key.
+void hold_while_paused() {
     while (paused) {
         web_sleep(-1);
         take_keys();
     }
 }
 
-// A busy wait would hold the page for its length; a short yield lets it run.
-void window_nap(long long) {
-    web_sleep(0);
+bool browser_open(const char *name, const Settings &, std::string &) {
+    program_name = name;
+    paused = false;
+    shown_page = -1;
+    return true;
+}
+
+void browser_show() {
+    js_present(visual != shown_page);
+    shown_page = visual;
+}
+
+void browser_events() {
+    trace_flush();
     take_keys();
+    if (!paused) {
+        web_poll();
+        take_keys();
+    }
+    hold_while_paused();
+}
+
+void browser_wait(long long until_ns) {
+    trace_flush();
+    take_keys();
+    if (!paused) {
+        if (until_ns == forever)
+            web_sleep(-1, true);
+        else
+            web_sleep(std::ceil((double)(until_ns - browser_now()) / 1e6));
+        take_keys();
+    }
+    hold_while_paused();
+}
+
+void browser_title(const char *text) {
+    js_title(text);
 }
 
 // The program's end has ended the recording (record_close comes first).
-void window_close() {
+void browser_close() {
     if (own_recording)
         hand_recording(true);
+}
+
+} // namespace
+
+const Device screen_device = {browser_open, browser_show,  browser_events, browser_wait,
+                              browser_now,  browser_title, browser_close,  0};
+
+bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
+    return false;
 }
 
 } // namespace layer
@@ -185,8 +190,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
     uint32_t colour[16];
     for (int i = 0; i < 16; i++) {
         const uint8_t *p = palette[i];
-        colour[i] = 0xFF000000u | (uint32_t)(p[2] * 4 + p[2] / 16) << 16 |
-                    (uint32_t)(p[1] * 4 + p[1] / 16) << 8 | (uint32_t)(p[0] * 4 + p[0] / 16);
+        colour[i] =
+            0xFF000000u | (uint32_t)widen(p[2]) << 16 | (uint32_t)widen(p[1]) << 8 | widen(p[0]);
     }
     for (int y = 0; y < H; y++) {
         const uint8_t *src = page[visual][y];
