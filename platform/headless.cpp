@@ -7,6 +7,14 @@
 // which no keyboard can end here, finds Esc. Once the script is used up and
 // a million polls (kbhit calls) in a row have found no key, the next one
 // finds Esc, so that no headless run goes on for ever.
+//
+// The device keys of the key script act as the window's keys do. A pause
+// holds the program at its next poll, and meanwhile, with no polls to count,
+// the script's next group comes at once: a step lets one frame through (the
+// program is held again at the first poll after a page shown), the factor
+// and the recording keys act and the pause goes on, a pause or keys end it
+// (the keys swallowed), and so does the end of the script. The clock stands
+// still while the program is held.
 #include "device.h"
 
 namespace layer {
@@ -14,13 +22,49 @@ namespace {
 
 long long clock_ns;   // the virtual clock
 long long idle_polls; // polls with the script used up and no key waiting
+bool paused;          // a pause of the key script holds the program
+bool own_recording;   // the key script's record began the recording going on
 
 bool open(const char *, const Settings &, std::string &) {
     idle_polls = 0;
+    paused = own_recording = false;
     return true;
 }
 
+void key(DeviceKey k) {
+    std::string file;
+    switch (k) {
+    case key_pause:
+        paused = !paused;
+        break;
+    case key_step:
+        if (paused) {
+            paused = false;
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        if (!record_key(own_recording, file))
+            std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n",
+                         printable(file).c_str());
+        break;
+    case no_device_key:
+        break;
+    }
+}
+
 void events() {
+    if (step_due())
+        paused = true;
+    for (bool ended; paused;)
+        if (!script_in_pause(ended) || ended)
+            paused = false;
     if (keys_waiting() || !script_used_up())
         return;
     if (idle_polls == 1000000)
@@ -45,6 +89,6 @@ void close() {}
 
 } // namespace
 
-const Device headless_device = {open, nullptr, events, wait, now, title, close, 70};
+const Device headless_device = {open, nullptr, events, wait, now, title, close, key, 70};
 
 } // namespace layer

@@ -26,11 +26,17 @@ inline uint8_t widen(uint8_t v) {
     return (uint8_t)(v * 4 + v / 16);
 }
 
+// The keys of the devices themselves that the key script can give (by the
+// names pause, step, slower, faster, record), as the window's Pause, `.`
+// in a pause, `-`, `+` and F12 are: they never reach the program.
+enum DeviceKey { no_device_key, key_pause, key_step, key_slower, key_faster, key_record };
 // One group of the key script: the codes that enter the keyboard buffer just
-// before kbhit call number at (0: from the start).
+// before kbhit call number at (0: from the start); or a device key, alone in
+// its group, given to the device at that moment.
 struct KeyGroup {
     long at;
     std::string codes;
+    DeviceKey key = no_device_key;
 };
 // The settings of the driver file.
 struct Settings {
@@ -124,6 +130,47 @@ extern const KeyboardHooks graph_keyboard;
 // The keyboard of a graphics mode that opens: the buffer empty, the script
 // from its start, its keys from the start in the buffer.
 void keyboard_start();
+// While a pause holds the program and no kbhit counts, the next group of the
+// key script at once: a device key goes to the device; keys end the pause
+// and are swallowed, as any key ends a pause: the result says whether one
+// did. False, too, when the script is used up (nothing else can come).
+bool script_in_pause(bool &ended);
+
+// The lesson's tools common to the devices (tools.cpp).
+// The step: while a pause holds the program, `.` (the key script's step, the
+// page's Korak) lets one frame through. step_begin ends the pause for it;
+// step_due, asked by the device each time it takes its events, is true once
+// a page has been shown since, and the device then holds the program again.
+void step_begin();
+bool step_due();
+// True from step_begin until step_due has said it.
+bool stepping();
+// Said by setvisualpage after each page shown.
+void page_shown();
+// The factor of the pace, 2^speed: speed -3 (1/8), -2, -1, 0 (1) or 1 (2).
+// slower and faster change it by a step within that range and give the
+// device its title; the schedule of the pages begins again from now.
+int pace_speed();
+void pace_slower();
+void pace_faster();
+// The title that the device shows: the program's name, with " - 1/8×",
+// " - 1/4×", " - 1/2×" or " - 2×" (UTF-8) for a factor other than 1.
+std::string title_text();
+// The program's name, as initgraph gives it to the device.
+extern std::string program_name_shown;
+// A fresh file NAME-0001.EXT, NAME-0002.EXT, ... (picture_name) in the
+// current folder, the first name not taken, made with O_EXCL so that no file
+// is ever overwritten (outputs.cpp); null with errno set when none can be
+// made, name then holding the name tried last.
+FILE *fresh_file(const char *ext, std::string &name);
+// The recording key of a device that writes files (F12 in the window, the
+// key script's record; tools.cpp): a recording of what the screen shows from
+// one press to the next, or to the program's end, into a fresh file
+// NAME-0001.gif, NAME-0002.gif, ... made as the driver file's recording is;
+// while the driver file's recording goes on, nothing. own says whether the
+// key's recording goes on; false when its file could not be made or written
+// whole (file names it, errno says why).
+bool record_key(bool &own, std::string &file);
 
 // The pace (pace.cpp): the schedule of the pages shown, on the device's
 // clock. pace_start begins it now, at fps pages a second (0: the device's

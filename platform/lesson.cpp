@@ -17,7 +17,7 @@ Figures said_figures;
 long figures_said;
 
 int pace_fps;   // pages a second; 0 unpaced
-int pace_speed; // the factor 2^pace_speed
+int speed_said; // the factor 2^speed_said
 
 // The rows of the last lesson_kept frames, a ring.
 short rows[lesson_kept][56];
@@ -59,7 +59,7 @@ int digits(double v) {
 double lesson_frame_seconds() {
     if (pace_fps <= 0)
         return 0;
-    return (1.0 / pace_fps + said_figures.pause_ms / 1000) / std::ldexp(1.0, pace_speed);
+    return (1.0 / pace_fps + said_figures.pause_ms / 1000) / std::ldexp(1.0, speed_said);
 }
 
 namespace {
@@ -136,7 +136,7 @@ long lesson_figures_said() {
 
 void lesson_pace(int fps, int speed) {
     pace_fps = fps;
-    pace_speed = speed;
+    speed_said = speed;
 }
 
 std::string lesson_text(bool english) {

@@ -100,15 +100,21 @@ const kymo = (() => {
             offer(name, new Blob([bytes], { type: 'image/gif' }));
         },
         // The name that the title gives while a Pause lasts.
-        title(text) { name = text; },
+        // The pace's factor after the name ("KYMO-GEN – ¼×") shows in the
+        // page's title as well.
+        title(text) {
+            name = text;
+            if (!paused)
+                document.title = name + title.slice(program.length);
+        },
         paused(on) {
             paused = !!on;
             const b = document.querySelector('#tipke [data-key="Pause"]');
             if (b)
                 b.classList.toggle('ukljuceno', !!on);
-            say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
+            say(on ? 'Pauza – točka (.) ili Korak: jedna slika; bilo koja druga tipka nastavlja.' : '');
             // As the window's title says it.
-            document.title = on ? `${name} - pauza` : title;
+            document.title = on ? `${name} - pauza` : name + title.slice(program.length);
         },
         recording(on) {
             const b = document.querySelector('#tipke [data-key="F12"]');

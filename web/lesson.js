@@ -26,6 +26,7 @@ const kymoLesson = (() => {
     const pickButton = document.getElementById('tocka');
     const box = document.getElementById('zaslon');
     const canvas = document.getElementById('slika');
+    const factor = document.getElementById('brzina');
     if (!line || !chart || program === 'UPUTE')
         return null;
     const ctx = chart.getContext('2d');
@@ -183,6 +184,10 @@ const kymoLesson = (() => {
             return; // not started yet
         if (m) {
             last = m;
+            // The pace's factor, beside its buttons; nothing at 1.
+            const f = ['⅛×', '¼×', '½×', '', '2×'][m._web_lesson_speed() + 3] || '';
+            if (factor && factor.textContent !== f)
+                factor.textContent = f;
             const t = cString(m, m._web_lesson_text(english() ? 1 : 0));
             if (t !== shownText) {
                 line.textContent = t;

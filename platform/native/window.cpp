@@ -26,6 +26,7 @@
 #include "device.h"
 #include "keys.h"
 #include "layer.h"
+#include "lesson.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -61,6 +62,7 @@ std::string title_text;               // the window's title
 bool paused;                          // Pause was pressed and no key has ended it yet
 Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
 bool own_recording;                   // F12 started the recording going on
+Uint64 hint_until;                    // the title says the window's keys until then (ms)
 
 // The longest that one wait for an event lasts, so that a signal which asks
 // the program to end is seen soon after it came (console.h).
@@ -233,15 +235,32 @@ int scan_key(SDL_Keycode sym, Uint16 mod) {
     return -1;
 }
 
-// The title: the one given (at first the program's name), with " - pauza"
-// while a pause lasts and " - snimanje" while F12's recording goes on.
+// The title: the one given (the program's name, and the pace's factor), with
+// " - pauza" and the lesson's figures while a pause lasts, and " - snimanje"
+// while F12's recording goes on.
 void set_title() {
+    hint_until = 0;
     std::string t = title_text;
-    if (paused)
+    if (paused) {
         t += " - pauza";
+        std::string figures = lesson_text(false);
+        if (!figures.empty())
+            t += " - " + figures;
+    }
     if (own_recording)
         t += " - snimanje";
     SDL_SetWindowTitle(window, t.c_str());
+}
+
+// At open, for a few seconds, the title says which keys are the window's,
+// until something else is to be said there.
+void say_keys() {
+    SDL_SetWindowTitle(window, (program_name + " - tipke prozora: Pause (stani), . (korak u "
+                                               "pauzi), - i + (sporije, br\xc5\xbe"
+                                               "e), F12 (snimka), Print Screen (slika), "
+                                               "Alt+Enter (cijeli zaslon)")
+                                   .c_str());
+    hint_until = SDL_GetTicks64() + 5000;
 }
 
 // The pause begins or ends; the title says so while it lasts.
@@ -267,35 +286,16 @@ void say_not_saved(const char *file, const char *key = "Print Screen", const cha
     notice_until = SDL_GetTicks64() + 4000;
 }
 
-// The notice of a failed Print Screen gives way to the usual title.
+// The notice of a failed Print Screen, and the keys' hint, give way to the
+// usual title.
 void end_notice() {
-    if (notice_until && SDL_GetTicks64() >= notice_until) {
+    Uint64 now = SDL_GetTicks64();
+    if (notice_until && now >= notice_until) {
         notice_until = 0;
         set_title();
+    } else if (hint_until && now >= hint_until) {
+        set_title();
     }
-}
-
-// A new file NAME-0001.EXT, NAME-0002.EXT, ... in the current folder
-// (picture_name), the first name not taken, made with O_EXCL so that no file
-// is ever overwritten; null with errno set when none can be made (name then
-// holds the name tried last).
-FILE *fresh_file(const char *ext, std::string &name) {
-    for (int n = 1; n <= 9999; n++) {
-        name = picture_name(program_name, n, ext);
-        const char *file = name.c_str();
-        int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
-        if (!f && fd >= 0) {
-            int e = errno;
-            close(fd);
-            errno = e;
-        }
-        return f;
-    }
-    errno = EEXIST;
-    return nullptr;
 }
 
 // Print Screen: the visible page in the current palette as NAME-0001.png,
@@ -320,34 +320,13 @@ void save_picture() {
     }
 }
 
-// F12: a recording of what the screen shows from this press to the next (or
-// to the program's end), NAME-0001.gif, NAME-0002.gif, ... (fresh_file),
-// made as the driver file's recording is. While the driver file records,
-// F12 does nothing: there is one recording at a time.
-std::string recording_file;
+// F12: the recording key (record_key); one that cannot be made or written
+// is said as a picture is.
 void toggle_recording() {
-    if (own_recording) {
-        own_recording = false;
-        if (!record_close(device->now())) {
-            errno = EIO;
-            say_not_saved(recording_file.c_str(), "F12", "snimka");
-        } else if (!notice_until) {
-            set_title();
-        }
-        return;
-    }
-    if (recording())
-        return;
     std::string file;
-    FILE *f = fresh_file("gif", file);
-    recording_file = file;
-    if (!f || !record_start(f, "F12: " + printable(file))) {
+    if (!record_key(own_recording, file))
         say_not_saved(file.c_str(), "F12", "snimka");
-        return;
-    }
-    own_recording = true;
-    record_frame(device->now());
-    if (!notice_until)
+    else if (!notice_until)
         set_title();
 }
 
@@ -356,6 +335,32 @@ void toggle_recording() {
 void toggle_fullscreen() {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A device key, from the keyboard or the key script.
+void device_key(DeviceKey k) {
+    switch (k) {
+    case key_pause:
+        set_paused(!paused);
+        break;
+    case key_step:
+        if (paused) {
+            set_paused(false);
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        toggle_recording();
+        break;
+    case no_device_key:
+        break;
+    }
 }
 
 // Shift, Ctrl, Alt, the system keys, AltGr and the lock keys: pressed alone
@@ -388,9 +393,20 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     // Alt and the system key belong to the desktop's own shortcuts.
     if (k.mod & (KMOD_ALT | KMOD_GUI))
         return;
-    // In a pause the next key ends it (Pause too) and goes no further.
+    // - and + (the main row's and the keypad's) slow the pace down and speed
+    // it up, in a pause too.
+    int c = char_code(k.sym, k.mod);
+    if (c == '-' || c == '+') {
+        if (!repeat)
+            c == '-' ? pace_slower() : pace_faster();
+        return;
+    }
+    // In a pause . lets one frame through; any other key ends it (Pause
+    // too) and goes no further.
     if (paused) {
-        if (!repeat && !modifier(k.scancode))
+        if (c == '.')
+            device_key(key_step);
+        else if (!repeat && !modifier(k.scancode))
             set_paused(false);
         return;
     }
@@ -399,7 +415,7 @@ void key_down(const SDL_Keysym &k, bool repeat) {
             set_paused(true);
         return;
     }
-    if (int c = char_code(k.sym, k.mod)) {
+    if (c) {
         key_push((uint8_t)c);
     } else if (int s = scan_key(k.sym, k.mod); s >= 0) {
         uint8_t codes[2];
@@ -477,6 +493,7 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     paused = false;
     notice_until = 0;
     own_recording = false;
+    hint_until = 0;
     window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (!window && scale > 1) {
@@ -513,6 +530,7 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     }
     // Keys are read from key events; no text input or input method is needed.
     SDL_StopTextInput();
+    say_keys();
     return true;
 }
 
@@ -620,13 +638,19 @@ void window_pump(int wait_ms) {
     }
 }
 
+// A step's frame shown, the program is held again at its next poll (or in
+// its wait for a key).
 void window_events() {
+    if (step_due())
+        set_paused(true);
     window_pump(0);
 }
 
 // The window waits for its events in whole milliseconds, at most
 // longest_wait_ms at a time; the last part of a millisecond is slept.
 void window_wait(long long until_ns) {
+    if (until_ns == forever && step_due())
+        set_paused(true);
     long long left = until_ns - window_now();
     if (left >= 1000000) {
         window_pump(left / 1000000 > longest_wait_ms ? longest_wait_ms : (int)(left / 1000000));
@@ -639,7 +663,7 @@ void window_wait(long long until_ns) {
 
 void window_title(const char *text) {
     title_text = text;
-    if (window && !notice_until)
+    if (window && !notice_until && !hint_until)
         set_title();
 }
 
@@ -656,7 +680,8 @@ void window_close() {
 
 } // namespace
 
-const Device screen_device = {window_open, window_present, window_events, window_wait,
-                              window_now,  window_title,   window_close,  0};
+const Device screen_device = {window_open,  window_present, window_events,
+                              window_wait,  window_now,     window_title,
+                              window_close, device_key,     0};
 
 } // namespace layer

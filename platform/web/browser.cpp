@@ -99,16 +99,51 @@ void toggle_recording() {
     js_recording(1);
 }
 
+// A device key, from the page or the key script.
+void device_key(DeviceKey k) {
+    switch (k) {
+    case key_pause:
+        set_paused(!paused);
+        break;
+    case key_step:
+        if (paused) {
+            set_paused(false);
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        toggle_recording();
+        break;
+    case no_device_key:
+        break;
+    }
+}
+
 // Every key the page has handed over: to the keyboard buffer, or to the
-// screen's own keys.
+// screen's own keys. - and + (and the page's buttons) change the pace, in a
+// pause too; the button Korak pauses, and in a pause lets one frame through,
+// as . does.
 void take_keys() {
     uint8_t codes[2];
     int n;
     for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
+        bool one = k == web_codes && n == 1;
         if (k == web_picture)
             js_download(picture_name(program_name, ++picture_number).c_str());
         else if (k == web_record)
             toggle_recording();
+        else if (one && (codes[0] == '-' || codes[0] == '+'))
+            device_key(codes[0] == '-' ? key_slower : key_faster);
+        else if (k == web_step)
+            device_key(paused ? key_step : key_pause);
+        else if (paused && one && codes[0] == '.')
+            device_key(key_step);
         else if (paused)
             set_paused(false);
         else if (k == web_pause)
@@ -141,6 +176,8 @@ void browser_show() {
 }
 
 void browser_events() {
+    if (step_due())
+        set_paused(true);
     trace_flush();
     take_keys();
     if (!paused) {
@@ -151,6 +188,8 @@ void browser_events() {
 }
 
 void browser_wait(long long until_ns) {
+    if (until_ns == forever && step_due())
+        set_paused(true);
     trace_flush();
     take_keys();
     if (!paused) {
@@ -175,8 +214,9 @@ void browser_close() {
 
 } // namespace
 
-const Device screen_device = {browser_open, browser_show,  browser_events, browser_wait,
-                              browser_now,  browser_title, browser_close,  0};
+const Device screen_device = {browser_open,  browser_show, browser_events,
+                              browser_wait,  browser_now,  browser_title,
+                              browser_close, device_key,   0};
 
 bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
     return false;
@@ -219,6 +259,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
         return 0;
     const layer::WaveFigures &w = f.wave[k];
     return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_speed() {
+    return layer::pace_speed();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_frame_seconds() {
     return layer::lesson_frame_seconds();

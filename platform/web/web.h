@@ -8,10 +8,9 @@
 // a printable ASCII character itself, Ctrl+letter 1 to 26, a Croatian letter
 // its 7-bit character); a key without one gives 0 and its scan code, as on
 // the console (arrows, Home, End, PgUp, PgDn, Ins, Del, F1 to F10). Pause,
-// Print Screen and F12 (the recording key; the page's button "Snimi") are
-// told apart. Keys with Alt or the system key, modifier
-// keys alone and keys a PC keyboard does not have give nothing and are
-// skipped.
+// Print Screen, F12 (the recording key; the page's button "Snimi") and the
+// page's button Korak (its key name "Korak") are told apart. Keys with Alt or the system key,
+// modifier keys alone and keys a PC keyboard does not have give nothing and are skipped.
 //
 // YIELD. The program runs on the page's only thread: while it computes, the
 // page neither shows pictures nor hands keys over. web_sleep gives the page
@@ -24,10 +23,11 @@
 
 namespace layer {
 
-enum WebKey { web_none, web_codes, web_pause, web_picture, web_record };
+enum WebKey { web_none, web_codes, web_pause, web_picture, web_record, web_step };
 
 // Takes the next key the page has handed over: web_codes with its n (1 or 2)
-// codes in codes; web_pause, web_picture or web_record; web_none when no key
+// codes in codes; web_pause, web_picture, web_record or web_step; web_none
+// when no key
 // waits.
 WebKey web_take_key(uint8_t codes[2], int &n);
 
