@@ -45,6 +45,30 @@ TEST(StartUp, FailureIsReportedOnTheConsole) {
     }
 }
 
+TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
+    // An old recording that two outputs name keeps its bytes. The harness
+    // adds the trace line after these.
+    std::string dir = temp_dir(), old = dir + "/a.gif";
+    const std::string bytes = "GIF89a, an old recording";
+    struct {
+        std::string driver;
+        const char *reason;
+    } cases[] = {
+        {"record = " + old + "\nframes = " + old,
+         "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
+        {"frames = " + old + "/\nrecord = " + old,
+         "VGA.DRV, redak 3: record je ista datoteka kao frames u retku 2"},
+    };
+    for (auto &c : cases) {
+        write_file(old, bytes);
+        Outcome r = run_program("KYMO-PHS", {}, "device = headless\n" + c.driver, "\x1b");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, std::string("Gre{ka: ") + c.reason + "\n[ikni bilo koji botun za prekid:");
+        EXPECT_TRUE(r.trace.empty());
+        EXPECT_EQ(read_file(old), bytes) << c.driver;
+    }
+}
+
 TEST(StartUp, NoDisplayMeansNoGraphicsCallAfterInitgraph) {
     // run_program removes DISPLAY; the key comes from standard input.
     Outcome r = run_program("KYMO-GEN", {}, "device = window", "\r");
