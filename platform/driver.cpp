@@ -275,6 +275,11 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.fps = (int)n;
             else
                 err = bad + " (cijeli broj od 0 do 10000)", ok = false;
+        } else if (key == "limit") {
+            if (number(value, 0, 999999999, n))
+                s.limit = n;
+            else
+                err = bad + " (cijeli broj od 0 do 999999999)", ok = false;
         } else if (key == "keys") {
             std::string why;
             if (!parse_keys(value, s.keys, why))

@@ -215,7 +215,7 @@ int graph_kbhit() {
         if (!settings.headless) {
             window_pump(0);
         } else if (!keys_waiting() && next_group == settings.keys.size()) {
-            if (idle_calls == 1000000)
+            if (idle_calls == settings.limit)
                 key_push(27);
             else
                 idle_calls++;

@@ -35,6 +35,7 @@ struct Settings {
     bool fullscreen = false;
     int fps = 70;               // 0: unpaced
     std::vector<KeyGroup> keys; // the key script, group by group
+    long limit = 5000;          // headless: empty polls after the script before an Esc
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none

@@ -107,6 +107,15 @@ TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
              write_file("x", "");
          },
          "VGA.DRV, redak 2: trace je ista datoteka kao record u retku 1"},
+        {"a limit below 0", "limit = -1\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"-1\" za limit (cijeli broj od 0 do "
+         "999999999)"},
+        {"a limit above 999999999", "device = headless\nlimit = 1000000000\n", nullptr,
+         "VGA.DRV, redak 2: neispravna vrijednost \"1000000000\" za limit (cijeli broj od 0 "
+         "do 999999999)"},
+        {"a limit that is not a whole number", "limit = 5e3\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"5e3\" za limit (cijeli broj od 0 do "
+         "999999999)"},
         {"frames made in the place of an existing recording", "",
          [] {
              write_file("VGA.DRV", "record = x\nframes = x\n");

@@ -117,15 +117,29 @@ TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
 }
 
 TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
-    driver("device = headless\nkeys = @2 x\n");
-    ASSERT_EQ(open(), 0);
-    EXPECT_EQ(kbhit(), 0);
-    EXPECT_EQ(kbhit(), 1);
-    EXPECT_EQ(getch(), 'x');
-    for (int n = 0; n < 1000000; n++)
-        ASSERT_EQ(kbhit(), 0) << n;
-    EXPECT_EQ(kbhit(), 1);
-    EXPECT_EQ(getch(), 27);
+    // Once the script is used up, limit polls find nothing and the next one
+    // finds Esc.
+    struct {
+        const char *setting;
+        long polls;
+    } cases[] = {
+        {"", 5000},
+        {"limit = 0\n", 0},
+        {"limit = 3\n", 3},
+        {"limit = 20000\n", 20000},
+    };
+    for (const auto &c : cases) {
+        driver(std::string("device = headless\nkeys = @2 x\n") + c.setting);
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(kbhit(), 0);
+        EXPECT_EQ(kbhit(), 1);
+        EXPECT_EQ(getch(), 'x');
+        for (long n = 0; n < c.polls; n++)
+            ASSERT_EQ(kbhit(), 0) << c.setting << n;
+        EXPECT_EQ(kbhit(), 1) << c.setting;
+        EXPECT_EQ(getch(), 27) << c.setting;
+        closegraph();
+    }
 }
 
 TEST_F(Graph, TraceHasOneLinePerCall) {

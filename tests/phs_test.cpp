@@ -328,6 +328,39 @@ TEST(Phs, EscEndsTheRun) {
     }
 }
 
+// A run that is never switched off, once its script is used up: limit
+// polls find nothing, and the next one finds Esc, which ends the program
+// with its recording and trace complete.
+TEST(Phs, AnEndlessRunEndsAtTheLimit) {
+    struct {
+        const char *limit;
+        size_t frames; // the frames of the run: limit empty polls, one Esc
+    } cases[] = {{"limit = 10\n", 11}, {"limit = 0\n", 1}, {"", 5001}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        // A run past its bound is stopped there (60 seconds): it would
+        // otherwise fill the disk.
+        Outcome r = run_program("KYMO-PHS", {},
+                                std::string("device = headless\nfps = 0\nkeys = space\n"
+                                            "record = r.gif\n") +
+                                    c.limit,
+                                "", 60);
+        ASSERT_EQ(r.status, 0);
+        std::vector<Frame> frames = frames_of(r.trace);
+        ASSERT_EQ(frames.size(), c.frames);
+        for (size_t k = 0; k + 1 < frames.size(); k++)
+            ASSERT_EQ(zapis(frames[k].calls[0]), "kbhit 0") << k;
+        std::vector<std::string> poziv;
+        for (const Call &k : frames.back().calls)
+            poziv.push_back(zapis(k));
+        EXPECT_EQ(poziv, (std::vector<std::string>{"kbhit 1", "getch 27", "closegraph"}));
+        std::string gif = read_file(r.dir + "/r.gif");
+        ASSERT_GT(gif.size(), 6u);
+        EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+        EXPECT_EQ(gif.back(), ';'); // the recording's trailer: complete
+    }
+}
+
 // The pause on the command line is read and not used: every frame pauses
 // 0 ms.
 TEST(Phs, FramesDoNotPause) {
