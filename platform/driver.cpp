@@ -124,9 +124,9 @@ std::string printable(const std::string &text) {
 
 namespace {
 
-// The largest driver file read, far above any real one, and the longest line.
+// The largest driver file read, far above any real one (the longest line is
+// in layer.h).
 constexpr size_t max_file = 64 * 1024;
-constexpr size_t max_line = 4094;
 
 // Reads the whole driver file into text. Only a regular file of at most
 // max_file bytes is read: a FIFO, a device or a directory is refused without

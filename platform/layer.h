@@ -43,8 +43,8 @@ struct Settings {
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
-// error (another kind of file, a larger one, a NUL byte, a bad line, trace or
-// record naming the file itself or one file) sets err to a Croatian 7-bit
+// error (another kind of file, a larger one, a NUL byte, a bad line, trace,
+// record or frames naming the file itself or one file) sets err to a Croatian 7-bit
 // text that names the file and line, each byte outside 0x20 to 0x7E as \xHH.
 enum DriverFile { driver_ok, driver_missing, driver_bad };
 DriverFile read_driver(const char *path, Settings &s, std::string &err);
@@ -63,6 +63,11 @@ std::vector<std::string> driver_places();
 // driver file and names every place looked in, each byte of a place outside
 // 0x20 to 0x7E shown as \xHH.
 std::string find_driver(std::string &none);
+
+// The longest line of the driver file, its line end left out. A key script
+// is one line, and each of its codes takes at least one byte of it, so that
+// no script has more codes than this.
+constexpr size_t max_line = 4094;
 
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
@@ -92,7 +97,9 @@ inline void trace(const char *name, std::initializer_list<long long> args,
 // solid lines one pixel wide, current position (0, 0).
 void draw_reset();
 
-// The keyboard buffer, fed by the devices.
+// The keyboard buffer, fed by the devices and the key script: 4096 codes,
+// more than any key script holds (max_line); a code that finds it full is
+// lost, as a PC's full keyboard buffer loses a key.
 void key_push(uint8_t code);
 
 // Writes a 640 x 350 page as an indexed PNG in the given palette into a file

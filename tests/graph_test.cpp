@@ -116,6 +116,26 @@ TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
         EXPECT_EQ(getch(), e);
 }
 
+TEST_F(Graph, TheLongestKeyScriptEntersTheBufferWhole) {
+    // The longest line, its codes one byte each: all of them are read, in
+    // order, then the Esc of a used-up script.
+    std::string line = "keys =", codes;
+    for (int n = 0; line.size() + 2 <= layer::max_line; n++) {
+        char c = (char)('a' + n % 26);
+        line += ' ';
+        line += c;
+        codes += c;
+    }
+    ASSERT_EQ(line.size(), layer::max_line);
+    driver("device = headless\n" + line + "\n");
+    ASSERT_EQ(open(), 0);
+    std::string read;
+    while (read.size() < codes.size())
+        read += (char)getch();
+    EXPECT_EQ(read, codes);
+    EXPECT_EQ(getch(), 27);
+}
+
 TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
     // Once the script is used up, limit polls find nothing and the next one
     // finds Esc.

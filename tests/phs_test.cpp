@@ -361,6 +361,28 @@ TEST(Phs, AnEndlessRunEndsAtTheLimit) {
     }
 }
 
+// One group of the key script larger than a PC's keyboard buffer ever was:
+// every code reaches the program, one arrow press a frame, and the Esc
+// after them ends it.
+TEST(Phs, AGroupOfTwoHundredArrowPressesArrivesWhole) {
+    Outcome r = pokreni("space @450" + ponovi(" right", 200) + " esc");
+    EXPECT_EQ(r.status, 0);
+    std::vector<long long> kodovi;
+    for (const Call &c : r.trace)
+        if (c.name == "getch")
+            kodovi.push_back(c.a.at(0));
+    std::vector<long long> ocekivano = {32};
+    for (int n = 0; n < 200; n++) {
+        ocekivano.push_back(0);
+        ocekivano.push_back(77);
+    }
+    ocekivano.push_back(27);
+    EXPECT_EQ(kodovi, ocekivano);
+    // 449 frames before the group, one for each press, one for the Esc.
+    EXPECT_EQ(frames_of(r.trace).size(), 449u + 200 + 1);
+    EXPECT_EQ(razlike(frames_of(r.trace)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // The pause on the command line is read and not used: every frame pauses
 // 0 ms.
 TEST(Phs, FramesDoNotPause) {
