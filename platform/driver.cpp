@@ -176,6 +176,19 @@ DriverFile read_whole(const char *path, std::string &text, struct stat &st, std:
     return r;
 }
 
+// A device that holds nothing and never waits: /dev/null, /dev/zero or
+// /dev/full, under whatever name.
+bool sink(const struct stat &st) {
+    if (!S_ISCHR(st.st_mode))
+        return false;
+    for (const char *name : {"/dev/null", "/dev/zero", "/dev/full"}) {
+        struct stat d;
+        if (stat(name, &d) == 0 && S_ISCHR(d.st_mode) && d.st_rdev == st.st_rdev)
+            return true;
+    }
+    return false;
+}
+
 // What a file name stands for when outputs are compared: the file itself
 // where it exists, else the name as an absolute path without "." or "..";
 // a slash at the end changes neither ("frames = a.gif/" is a.gif).
@@ -213,6 +226,29 @@ bool same_file(const Identity &a, const Identity &b) {
 }
 
 } // namespace
+
+int open_output(const char *path, bool &irregular) {
+    // What stat tells apart is refused without being opened; what takes the
+    // name meanwhile is opened without waiting, and looked at before a byte
+    // of it changes.
+    struct stat st;
+    irregular = stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
+    if (irregular)
+        return -1;
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        irregular = errno == ENXIO; // a FIFO with no reader
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    irregular = fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
+    if (irregular || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     s = Settings();

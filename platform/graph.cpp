@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace layer {
 
@@ -105,7 +106,11 @@ void write_frame() {
     // A frame that cannot be written is said once on the error output; the
     // program goes on.
     static bool said;
-    FILE *f = std::fopen(path.c_str(), "wb");
+    bool irregular;
+    int fd = open_output(path.c_str(), irregular);
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f && fd >= 0)
+        close(fd);
     bool ok = f && write_png(f, page[visual], palette);
     if (f && std::fclose(f) != 0)
         ok = false;
@@ -258,9 +263,14 @@ void put_text(const char *text) {
 // Opens what the settings name; false with message and result set on error.
 bool open_outputs() {
     if (!settings.trace.empty() && !trace_file) {
-        trace_file = std::fopen(settings.trace.c_str(), "w");
+        bool irregular;
+        int fd = open_output(settings.trace.c_str(), irregular);
+        trace_file = fd < 0 ? nullptr : fdopen(fd, "w");
         if (!trace_file) {
-            message = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
+            if (fd >= 0)
+                close(fd);
+            message = "datoteka traga " + printable(settings.trace) +
+                      (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
             return false;
         }
     }

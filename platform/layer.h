@@ -72,6 +72,16 @@ constexpr size_t max_line = 4094;
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
 
+// Opens an output that the driver file names (trace, record, a frame) for
+// writing from its start, as safely as the driver file is read: a new file
+// is made, an existing regular file emptied. A FIFO, a socket, a folder or a
+// device is refused without waiting and without a byte written to it (a
+// FIFO with no reader cannot hold the program); only the devices that hold
+// nothing and never wait, /dev/null, /dev/zero and /dev/full, are taken as
+// they are. Returns the descriptor, or -1 with irregular set when the name
+// is refused for what it is rather than because it cannot be opened.
+int open_output(const char *path, bool &irregular);
+
 // Text from the driver file as a message shows it: each byte outside 0x20
 // to 0x7E as \xHH, so that no byte of the file reaches the terminal as a
 // control character.
