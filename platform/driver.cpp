@@ -6,10 +6,9 @@
 // lines that end in CR LF are accepted; a NUL byte anywhere is a bad line.
 // Only a regular file of at most 64 KiB is read, and no output (trace,
 // record, frames) may name the driver file itself, nor may two name one
-// file (frames being the folder's own path). Every
-// error names the file and line, in the programs' Croatian 7-bit encoding,
-// since it is printed after "Gre{ka: ", with each byte outside 0x20 to 0x7E
-// shown as \xHH.
+// file (frames by the folder's own path). Every error names the file and
+// line, in the programs' Croatian 7-bit encoding, since it is printed after
+// "Gre{ka: ", with each byte outside 0x20 to 0x7E shown as \xHH.
 #include "keys.h"
 #include "layer.h"
 
