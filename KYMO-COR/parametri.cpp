@@ -6,10 +6,7 @@
 // title. Whole numbers are read like atol and keep their low bits (8 for the
 // colours, 16 for the segments and the thickness), decimals are read like
 // atof and rounded to single precision, and a text that is not a number
-// gives 0. The title is kept in the PC's bytes, at most 54 characters: a
-// title typed in UTF-8, as terminals and the page's form give it, is read as
-// letters, its Croatian letters in the 7-bit bytes of the programs' own texts;
-// any other title is copied byte for byte (letters.h).
+// gives 0. The title is copied byte for byte, at most 54 of them.
 //
 // What the animation cannot draw or compute is refused before the graphics
 // mode opens, with a text on the console and exit status 2: fewer than
@@ -25,7 +22,6 @@
 // 32768 * 6.28e30 + 55 * 1e30, about 2.1e35, far from the largest float,
 // 3.4e38.
 #include "dva.h"
-#include "letters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,7 +97,11 @@ const char *citaj(short argc, char **argv) {
     rez = sesnaest(argv[11]);
     debljina = sesnaest(argv[12]);
     // A line that ends after the twelfth number has an empty title.
-    layer::pc_text(naslov, argc > 13 ? argv[13] : "", 54);
+    const char *s = argc > 13 ? argv[13] : "";
+    int n = 0;
+    for (; n < 54 && s[n] != 0; n++)
+        naslov[n] = s[n];
+    naslov[n] = 0;
 
     if (rez < 1 || rez > 54)
         return "broj segmenata mora biti izme|u 1 i 54";

@@ -18,7 +18,8 @@ const char *utf8_letter(char c);
 
 // A text typed in UTF-8, in the PC's bytes, for a text that the program
 // draws (out holds max + 1 bytes, and ends in a zero; the result is the
-// number of bytes before it).
+// number of bytes before it). out may be text itself: each letter written
+// takes no more bytes than it took in text, so the text is turned in place.
 //
 // A text that is valid UTF-8 as a whole (no stray or missing continuation
 // byte, no overlong form, no surrogate, nothing above U+10FFFF) is read as
