@@ -1,14 +1,22 @@
 // The page of one program: starts the program (KymoProgram, made by
 // Emscripten from the C++ sources) with the command line and the driver
 // file taken from the page's address, shows its pictures on the canvas and
-// its console output in the text pane, and hands the page's keys and touch
-// buttons over. Drawing, keys, the key script and the trace are the
+// its console output in the text pane, hands the page's keys, the touch
+// buttons and a tap on the picture over, and says in the status line what
+// the picture shows. Drawing, keys, the key script and the trace are the
 // program's own: this script only shows pixels and passes keys on.
 //
 // The address: args (the command line; words apart, "..." one argument),
 // fps and keys (driver file settings; the keys script is played first, then
-// the keyboard takes over) and trace (the call trace, which kymo.trace()
-// gives back). A value with a control character is refused.
+// the keyboard takes over), trace (the call trace, which kymo.trace() gives
+// back) and embed (the picture and its controls alone, for a frame in
+// another page). A value with a control character is refused. The program
+// counts at most 32,767 arguments, so words after the 32,766th are not
+// passed on; a command line of more than a million characters is refused,
+// as it would not fit the program's stack.
+//
+// Keys go to the program while the picture or the page itself has the
+// focus; Tab and Shift+Tab always move the focus through the page.
 'use strict';
 
 const kymo = (() => {
@@ -19,10 +27,15 @@ const kymo = (() => {
     const box = document.getElementById('zaslon');
     const pane = document.getElementById('konzola');
     const status = document.getElementById('stanje');
+    const sign = document.getElementById('znak');
     const endNote = document.getElementById('kraj');
-    const title = document.title;
+    const again = document.getElementById('ponovo');
+    const buttons = document.getElementById('tipke');
     const ctx = canvas.getContext('2d', { alpha: false });
     const image = ctx.createImageData(W, H);
+    const twoWaves = program === 'KYMO-COR' || program === 'KYMO-CTR';
+    const mostWords = 32766;
+    const mostChars = 1000000;
 
     let M = null;          // the running program's module
     let running = false;   // a program runs (and takes keys)
@@ -33,6 +46,7 @@ const kymo = (() => {
     let letters = {};      // 7-bit character -> letter, from the program
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
+    let commandLine = [];  // the arguments of the run
 
     // Figures for the tests and the benchmark.
     const figures = {
@@ -52,12 +66,26 @@ const kymo = (() => {
     channel.port1.onmessage = () => { const f = hops.shift(); if (f) f(); };
     function hop(f) { hops.push(f); channel.port2.postMessage(0); }
 
+    // What the picture shows, for the status line: the frame's run state
+    // (waiting, on, off), KYMO-PHS's path difference in eighths and whether
+    // wave 2 covers the string, the pause, the end and its status, and a
+    // failure of the page's own.
+    const view = {
+        state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
+        waited: false, exit: undefined, crash: null, failure: null,
+    };
+
     function setWaiting(on) {
         figures.waiting = on;
         document.body.dataset.waiting = on ? '1' : '0';
+        if (on && !view.waited) {
+            view.waited = true;
+            tell();
+        }
     }
 
-    // What the program calls (platform/web.cpp, platform/web_console.cpp).
+    // What the program calls (platform/web.cpp, platform/web_console.cpp,
+    // platform/lesson.cpp).
     const hooks = {
         present(flip) {
             dirty = true;
@@ -104,12 +132,15 @@ const kymo = (() => {
             setTimeout(() => URL.revokeObjectURL(url), 60000);
         },
         paused(on) {
-            const b = document.querySelector('#tipke [data-key="Pause"]');
-            if (b)
+            const b = buttons.querySelector('[data-key="Pause"]');
+            if (b) {
                 b.classList.toggle('ukljuceno', !!on);
-            say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
+                b.setAttribute('aria-pressed', on ? 'true' : 'false');
+            }
+            view.paused = !!on;
+            tell();
             // As the window's title says it.
-            document.title = on ? `${program} - pauza` : title;
+            document.title = on ? `${program} - pauza` : pageTitle();
         },
         letters(table) {
             letters = {};
@@ -117,11 +148,97 @@ const kymo = (() => {
             for (let i = 0; i + 1 < chars.length; i += 2)
                 letters[chars[i]] = chars[i + 1];
         },
+        // The frame's run state: 0 waiting for a key, 1 a run with its
+        // sources on, 2 with them off.
+        state(state, eighths, covered) {
+            view.state = ['waiting', 'on', 'off'][state] || 'waiting';
+            view.eighths = eighths;
+            view.covered = !!covered;
+            if (state !== 0)
+                view.ran = true;
+            tell();
+        },
     };
 
-    function say(text, error) {
-        status.textContent = text;
+    // The status line's texts, Croatian and English.
+    const sources = program === 'KYMO-GEN'
+        ? ['izvor', 'Val putuje', 'the source', 'The wave is running', 'Izvor je isključen; val odlazi',
+            'The source is off; the wave runs']
+        : ['izvore', 'Valovi putuju', 'the sources', 'The waves are running',
+            'Izvori su isključeni; valovi odlaze', 'The sources are off; the waves run'];
+    function describe() {
+        const p = program;
+        if (view.failure)
+            return [view.failure, true];
+        if (ended) {
+            if (view.crash !== null)
+                return [kymoTekst('Program se srušio: ', 'The program crashed: ') + view.crash, true];
+            if (p === 'UPUTE')
+                return [kymoTekst('Kraj uputa. Gumb ispod ili Enter prikazuje ih ponovo.',
+                    'End of the instructions. The button below or Enter shows them again.')];
+            if (view.exit === 2)
+                return [kymoTekst(
+                    `${p} nije pokrenut: ne prihvaća ove parametre (razlog piše na slici). ` +
+                    'Popravite ih pod „Parametri dvaju valova” i pokrenite ponovo.',
+                    `${p} did not start: it does not take these parameters (the reason is on the ` +
+                    'picture, in Croatian). Correct them under “Parameters of the two waves” and start again.'), true];
+            if (view.exit === 1)
+                return [kymoTekst(`${p} je završio bez slike: grafika se nije mogla otvoriti.`,
+                    `${p} has ended without a picture: the graphics could not be opened.`), true];
+            return [kymoTekst(`${p} je završio. Dodirnite sliku ili pritisnite Enter da ga pokrenete ponovo.`,
+                `${p} has ended. Tap the picture or press Enter to start it again.`)];
+        }
+        if (!running)
+            return [''];
+        if (view.paused)
+            return [kymoTekst(`${p}: pauza. Bilo koja tipka ili dodir slike nastavlja.`,
+                `${p}: paused. Any key or a tap on the picture goes on.`)];
+        if (p === 'UPUTE')
+            return [figures.waiting ? kymoTekst('Pritisnite bilo koju tipku ili gumb „Dalje” za drugu stranicu.',
+                'Press any key or the “Next” button for the second page.') : ''];
+        if (pane.textContent !== '' || paneText !== '')
+            return [kymoTekst(`${p} ne može otvoriti grafiku (razlog piše na slici). ` +
+                'Pritisnite tipku ili dodirnite sliku.',
+            `${p} cannot open the graphics (the reason is on the picture). Press a key or tap the picture.`), true];
+        if (!view.waited)
+            return [kymoTekst(`${p} se pokreće…`, `${p} is starting…`)];
+        if (view.state === 'waiting')
+            return view.ran
+                ? [kymoTekst(`${p}: valovi su otišli s niti. Tipka ili dodir slike pokreće ih ponovo; Esc završava program.`,
+                    `${p}: the waves have left the string. A key or a tap on the picture starts them again; Esc ends the program.`)]
+                : [kymoTekst(`${p} čeka tipku: pritisnite razmak ili dodirnite sliku da valovi krenu; Esc završava program.`,
+                    `${p} waits for a key: press Space or tap the picture to start the waves; Esc ends the program.`)];
+        if (p === 'KYMO-PHS') {
+            if (!view.covered)
+                return [kymoTekst(`${p}: valovi putuju. Strelice rade kad drugi val prijeđe cijelu nit.`,
+                    `${p}: the waves are running. The arrows work once wave 2 has covered the string.`)];
+            const n = view.eighths;
+            return [kymoTekst(`${p}: razlika hoda valova ${n}/8 valne duljine. Strelice lijevo i desno mijenjaju je za osminu.`,
+                `${p}: path difference ${n}/8 of a wavelength. Left and Right arrows change it by one eighth.`)];
+        }
+        if (view.state === 'on')
+            return [kymoTekst(`${p}: ${sources[1].toLowerCase()}. Tipka ili dodir slike isključuje ${sources[0]}.`,
+                `${p}: ${sources[3].toLowerCase()}. A key or a tap on the picture switches ${sources[2]} off.`)];
+        return [kymoTekst(`${p}: ${sources[4].toLowerCase()} s niti.`, `${p}: ${sources[5].toLowerCase()} off the string.`)];
+    }
+
+    // Says what the picture shows, when that has changed.
+    function tell() {
+        const [text, error] = describe();
+        if (status.textContent !== text)
+            status.textContent = text;
         status.classList.toggle('greska', !!error);
+        sign.textContent = text;
+        sign.hidden = text === '';
+        endNote.hidden = !ended;
+        if (program === 'UPUTE')
+            buttons.hidden = ended;
+    }
+
+    // A failure of the page's own: the program is not started.
+    function fail(text) {
+        view.failure = text;
+        tell();
     }
 
     function hand(key, mods) {
@@ -132,7 +249,20 @@ const kymo = (() => {
             wake();
     }
 
-    // Console output, byte by byte: the 7-bit letters as letters.
+    // A tap or click on the picture: any key (it starts a run, switches
+    // the sources off, ends the pause or UPUTE's wait), or after the end
+    // the program again. x and y are the place in the 640 x 350 picture.
+    function tap(x, y) {
+        void x, void y;
+        if (ended)
+            start();
+        else
+            hand(' ', 0);
+    }
+
+    // Console output, byte by byte: the 7-bit letters as letters. What the
+    // program writes after it has waited for a key begins a new part of the
+    // pane, scrolled into view, as the console goes on under the last line.
     function output(byte) {
         if (byte === null || byte === undefined)
             return;
@@ -144,9 +274,19 @@ const kymo = (() => {
     function flushPane() {
         if (!paneText)
             return;
+        const first = pane.hidden;
         pane.hidden = false;
-        pane.append(paneText);
+        if (view.waited && pane.textContent !== '') {
+            const part = document.createElement('span');
+            part.append(paneText);
+            pane.append(part);
+            part.scrollIntoView({ block: 'start' });
+        } else {
+            pane.append(paneText);
+        }
         paneText = '';
+        if (first)
+            tell();
     }
 
     // Each display refresh shows the newest picture.
@@ -212,7 +352,8 @@ const kymo = (() => {
             if (v === null)
                 continue;
             if (/[\x00-\x1f\x7f]/.test(v)) {
-                say(`Neispravna vrijednost u adresi: ${name} sadrži kontrolni znak.`, true);
+                fail(kymoTekst(`Neispravna vrijednost u adresi: ${name} sadrži kontrolni znak. Program nije pokrenut.`,
+                    `A bad value in the address: ${name} holds a control character. The program was not started.`));
                 return null;
             }
             text += `${name} = ${v}\n`;
@@ -222,21 +363,49 @@ const kymo = (() => {
         return text;
     }
 
+    // The arguments of the run: those of the address, the words the
+    // program counts; null (and a message) when they would not fit.
+    function commandArgs() {
+        const line = address.get('args');
+        const args = line === null && twoWaves ? split(form.line()) : split(line || '');
+        if (args.length > mostWords)
+            args.length = mostWords;
+        let chars = 0;
+        for (const a of args)
+            chars += a.length + 1;
+        if (chars > mostChars) {
+            const n = chars.toLocaleString(kymoJezik()), most = mostChars.toLocaleString(kymoJezik());
+            fail(kymoTekst(`Adresa je preduga: naredbeni redak smije imati najviše ${most} znakova, a ima ih ${n}. ` +
+                'Program nije pokrenut.',
+            `The address is too long: the command line may have at most ${most} characters, and it has ${n}. ` +
+                'The program was not started.'));
+            return null;
+        }
+        return args;
+    }
+
     function start() {
+        view.failure = null;
         const drv = driverFile();
         if (drv === null)
             return;
-        const args = split(address.get('args') || '');
+        const args = commandArgs();
+        if (args === null)
+            return;
+        commandLine = args;
         queue = [];
         wake = null;
         traceText = null;
         figures.exitStatus = null;
         running = true;
         ended = false;
-        endNote.hidden = true;
-        say('');
+        Object.assign(view, {
+            state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
+            waited: false, exit: undefined, crash: null,
+        });
         pane.textContent = '';
         pane.hidden = program !== 'UPUTE';
+        tell();
         const options = {
             arguments: args,
             thisProgram: program,
@@ -248,7 +417,10 @@ const kymo = (() => {
             onExit: code => finish(code),
             onAbort: what => finish(null, what),
         };
-        KymoProgram(options).then(m => { M = m; }, () => {});
+        KymoProgram(options).then(m => { M = m; }, e => {
+            if (running)
+                finish(null, String(e));
+        });
         // The module is known to the hooks at once (M is only set when it
         // is ready, which is after main has started).
         M = options;
@@ -265,24 +437,29 @@ const kymo = (() => {
         } catch (e) {
             traceText = null;
         }
-        endNote.hidden = false;
-        if (what !== undefined)
-            say('Program se srušio: ' + what, true);
-        else
-            say(code === 0 ? '' : `Izlazni status ${code}.`);
+        view.exit = code;
+        view.crash = what !== undefined ? String(what) : null;
+        view.paused = false;
+        if (code === 2 && twoWaves)
+            form.refused();
+        tell();
     }
 
-    // Keys: those a PC keyboard has go to the program; the form's fields and
-    // a focused button keep theirs.
+    // The keys of the program: those pressed while the picture, its
+    // console or the page itself has the focus. Tab is the page's.
+    const forProgram = target => target === document.body || target === document.documentElement ||
+        box.contains(target) || target === pane;
     document.addEventListener('keydown', e => {
-        if (e.target.closest && e.target.closest('input, textarea, select, button, a'))
+        if (e.key === 'Tab')
             return;
-        if (e.key === 'Enter' && e.altKey) {
+        if (e.key === 'Enter' && e.altKey && !e.target.closest('input, textarea, select')) {
             e.preventDefault();
             if (!e.repeat)
                 fullscreen();
             return;
         }
+        if (!forProgram(e.target))
+            return;
         if (ended) {
             if (e.key === 'Enter') {
                 e.preventDefault();
@@ -300,7 +477,7 @@ const kymo = (() => {
     });
     // Print Screen: some browsers deliver only its release.
     document.addEventListener('keyup', e => {
-        if (e.key === 'PrintScreen' && running)
+        if (e.key === 'PrintScreen' && running && forProgram(e.target))
             hand('PrintScreen', 0);
     });
     // An Esc or any ending of the program's wait that the browser swallows
@@ -310,51 +487,53 @@ const kymo = (() => {
             e.preventDefault();
     });
 
-    for (const b of document.querySelectorAll('#tipke [data-key]')) {
+    for (const b of buttons.querySelectorAll('[data-key]')) {
         b.addEventListener('mousedown', e => e.preventDefault());
         b.addEventListener('click', () => hand(b.dataset.key, 0));
     }
     document.getElementById('cijeli').addEventListener('click', fullscreen);
-    document.getElementById('ponovo').addEventListener('click', start);
+    again.addEventListener('click', start);
+    box.addEventListener('click', e => {
+        const r = canvas.getBoundingClientRect();
+        tap(Math.floor((e.clientX - r.left) * W / r.width), Math.floor((e.clientY - r.top) * H / r.height));
+    });
 
-    // The form of the two-wave programs: the twelve numbers and the title
-    // make the line; starting it puts the line into the address.
-    const form = document.getElementById('parametri');
-    if (program === 'KYMO-COR' || program === 'KYMO-CTR') {
-        form.hidden = false;
-        const fields = Array.from(form.querySelectorAll('input[name="p"]'));
-        const title = form.querySelector('input[name="naslov"]');
-        const given = split(address.get('args') || '');
-        if (given.length >= 12) {
-            fields.forEach((f, i) => { f.value = given[i]; });
-            title.value = given.length > 12 ? given.slice(12).join(' ') : '';
-        }
-        const line = () => {
-            const words = fields.map(f => f.value.trim() || '0');
-            if (title.value !== '')
-                words.push('"' + title.value.replace(/"/g, '') + '"');
-            return words.join(' ');
-        };
-        const show = () => {
-            document.getElementById('redak').textContent = program + ' ' + line();
-        };
-        form.addEventListener('input', show);
-        form.addEventListener('submit', e => {
-            e.preventDefault();
-            const next = new URLSearchParams(location.search);
-            next.set('args', line());
-            location.search = next.toString();
-        });
-        show();
+    const opis = document.querySelector('#zaglavlje h1 span');
+    function pageTitle() {
+        return `${program} – ${opis.textContent}`;
     }
+    document.addEventListener('kymojezik', () => {
+        if (!view.paused)
+            document.title = pageTitle();
+        tell();
+        form.check();
+    });
+
+    const form = kymoObrazac(program, split, address);
+
+    if (address.has('embed'))
+        document.body.classList.add('embed');
     // The arrows are KYMO-PHS's keys.
     if (program !== 'KYMO-PHS')
-        for (const b of document.querySelectorAll('#tipke [data-key^="Arrow"]'))
+        for (const b of buttons.querySelectorAll('[data-key^="Arrow"]'))
             b.hidden = true;
     if (program === 'UPUTE') {
-        box.hidden = true;
-        document.getElementById('tipke').hidden = true;
+        document.body.classList.add('upute');
+        document.getElementById('scena').hidden = true;
+        document.getElementById('scena').before(pane);
+        for (const b of buttons.children)
+            b.hidden = b.dataset.key !== ' ';
+        const next = buttons.querySelector('[data-key=" "]');
+        next.textContent = 'Dalje (bilo koja tipka)';
+        next.dataset.en = 'Next (any key)';
+        next.dataset.hr = next.textContent;
+        again.textContent = 'Pročitaj ponovo (Enter)';
+        again.dataset.en = 'Read them again (Enter)';
+        again.dataset.hr = again.textContent;
+        kymoJezici.apply(document);
+        pane.addEventListener('click', () => tap(0, 0));
     }
+    document.title = pageTitle();
 
     new ResizeObserver(fit).observe(box);
     fit();
@@ -376,8 +555,282 @@ const kymo = (() => {
         },
         running: () => running,
         ended: () => ended,
+        args: () => commandLine,
+        tap,
     };
 })();
+
+// The form of the two-wave programs: the twelve numbers and the title make
+// the line, which starting it puts into the address. Each field is checked
+// as the program reads it (like atol and atof, a decimal comma read as a
+// point) and refused where the program would refuse it, with the program's
+// own words beside the field; where the program would draw what the pupils
+// cannot make sense of, a warning says why. The colours are the 16 of the
+// palette, to pick from.
+function kymoObrazac(program, split, address) {
+    const details = document.getElementById('obrazac');
+    if (program !== 'KYMO-COR' && program !== 'KYMO-CTR')
+        return { line: () => '', check: () => true, refused() {} };
+    details.hidden = false;
+    const form = document.getElementById('parametri');
+    const fields = Array.from(form.querySelectorAll('input[name="p"]'));
+    const title = form.querySelector('input[name="naslov"]');
+    const warnings = document.getElementById('upozorenja');
+    const lineOut = document.getElementById('redak');
+
+    // The palette of the graphics mode, its 6-bit levels widened to 8 bits,
+    // and the colours' names.
+    const levels = { 0: 0, 21: 85, 42: 170, 63: 255 };
+    const ega = [
+        [0, 0, 0], [0, 0, 42], [0, 42, 0], [0, 42, 42], [42, 0, 0], [42, 0, 42],
+        [42, 21, 0], [42, 42, 42], [21, 21, 21], [21, 21, 63], [21, 63, 21], [21, 63, 63],
+        [63, 21, 21], [63, 21, 63], [63, 63, 21], [63, 63, 63],
+    ];
+    const names = [
+        ['crna', 'black'], ['plava', 'blue'], ['zelena', 'green'], ['tirkizna', 'cyan'],
+        ['crvena', 'red'], ['ljubičasta', 'magenta'], ['smeđa', 'brown'], ['svijetlosiva', 'light grey'],
+        ['tamnosiva', 'dark grey'], ['svijetloplava', 'light blue'], ['svijetlozelena', 'light green'],
+        ['svijetlotirkizna', 'light cyan'], ['svijetlocrvena', 'light red'],
+        ['svijetloljubičasta', 'light magenta'], ['žuta', 'yellow'], ['bijela', 'white'],
+    ];
+
+    // A number as the program reads it: the text read (its part that
+    // makes the number) and the value, or null when no number starts it.
+    const space = '[ \\t\\n\\v\\f\\r]*';
+    const wholeRe = new RegExp(`^${space}([+-]?\\d+)`);
+    const decimalRe = new RegExp(`^${space}([+-]?(?:inf(?:inity)?|nan|(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?))`, 'i');
+    function whole(text) {
+        const m = wholeRe.exec(text);
+        if (!m)
+            return null;
+        // strtol of the browser build's 32-bit long stops at its ends.
+        const n = Math.max(-2147483648, Math.min(2147483647, Number(m[1])));
+        return { read: m[0], value: n };
+    }
+    function decimal(text) {
+        const m = decimalRe.exec(text);
+        if (!m)
+            return null;
+        const s = m[1].toLowerCase().replace(/^([+-]?)inf(inity)?$/, '$1Infinity');
+        return { read: m[0], value: Math.fround(s.endsWith('nan') ? NaN : Number(s)) };
+    }
+    const low8 = n => (n << 24) >> 24;
+    const low16 = n => (n << 16) >> 16;
+    const fmt = x => String(x).replace('.', kymoJezik() === 'hr' ? ',' : '.');
+
+    // The fields: how each is read, and what the program refuses in it.
+    const decimals = [1, 2, 3, 4, 5, 6];
+    const norm = f => f.value.trim().replace(/,/g, '.');
+
+    const finite = ['amplitude, brzine i frekvencije moraju biti konačni brojevi',
+        'amplitudes, speeds and frequencies must be finite numbers'];
+    function refusal(i, v) {
+        if (i === 10 && (low16(v) < 1 || low16(v) > 54))
+            return ['broj segmenata mora biti između 1 i 54', 'the segments must be from 1 to 54'];
+        if (i === 11 && low16(v) !== 1 && low16(v) !== 3)
+            return ['debljina niti mora biti 1 ili 3', 'the thickness must be 1 or 3'];
+        if (!decimals.includes(i))
+            return null;
+        if (!Number.isFinite(v))
+            return finite;
+        const kind = (i - 1) % 3;
+        if (kind === 0 && Math.abs(v) >= 32768)
+            return ['amplituda mora po iznosu biti manja od 32768', 'an amplitude must be below 32768 either way'];
+        if (kind === 1 && v === 0)
+            return ['brzina vala ne smije biti 0', 'a speed must not be 0'];
+        if (kind === 1 && Math.abs(v) < Math.fround(1e-30))
+            return ['brzina vala mora po iznosu biti barem 1e-30', 'a speed must be at least 1e-30 either way'];
+        if (kind === 2 && Math.abs(v) > Math.fround(1e30))
+            return ['frekvencija mora po iznosu biti najviše 1e30', 'a frequency must be at most 1e30 either way'];
+        return null;
+    }
+
+    // The message beside a field: the program's own words (with an English
+    // gloss on the English page), or the form's.
+    function mark(f, words, own) {
+        const out = document.getElementById(f.id + '-poruka');
+        out.textContent = '';
+        if (!words) {
+            f.removeAttribute('aria-invalid');
+            return;
+        }
+        f.setAttribute('aria-invalid', 'true');
+        if (own) {
+            out.textContent = kymoTekst(words[0], words[1]);
+            return;
+        }
+        const hr = document.createElement('span');
+        hr.lang = 'hr';
+        hr.textContent = `${program}: ${words[0]}`;
+        out.append(hr);
+        if (kymoJezik() === 'en')
+            out.append(` (${words[1]})`);
+    }
+
+    function warn(hr, en, fix) {
+        const p = document.createElement('p');
+        p.textContent = kymoTekst(hr, en);
+        if (fix) {
+            const b = document.createElement('button');
+            b.type = 'button';
+            b.textContent = fix.label;
+            b.addEventListener('click', fix.act);
+            p.append(b);
+        }
+        warnings.append(p);
+    }
+
+    // Checks every field; true when the program takes the line.
+    function check() {
+        let good = true;
+        const values = [];
+        fields.forEach((f, i) => {
+            const text = norm(f);
+            const read = decimals.includes(i) ? decimal(text) : whole(text);
+            values[i] = read ? read.value : null;
+            if (text === '' || /\s/.test(text) || !read) {
+                good = false;
+                mark(f, text === '' || !read ? ['Upišite broj.', 'Enter a number.']
+                    : ['Upišite jedan broj, bez razmaka.', 'Enter one number, without blanks.'], true);
+                return;
+            }
+            const no = refusal(i, read.value);
+            if (no)
+                good = false;
+            mark(f, no, false);
+        });
+        warnings.textContent = '';
+        fields.forEach((f, i) => {
+            const text = norm(f), read = decimals.includes(i) ? decimal(text) : whole(text);
+            if (read && read.read.trim() !== text && !f.hasAttribute('aria-invalid'))
+                warn(`${labelOf(f)}: program čita samo ${read.read.trim()}, ostatak „${text.slice(read.read.length)}” zanemaruje.`,
+                    `${labelOf(f)}: the program reads only ${read.read.trim()} and ignores the rest, “${text.slice(read.read.length)}”.`);
+        });
+        const [, A1, v1, Ni1, A2, v2, Ni2] = values;
+        const ok = i => values[i] !== null && !fields[i].hasAttribute('aria-invalid');
+        for (const [i, n] of [[3, 1], [6, 2]])
+            if (ok(i) && !Number.isInteger(values[i]))
+                warn(`Frekvencija ${n}. vala (${fmt(values[i])}) nije cijeli broj. Program u svakom kadru okreće fazu ` +
+                    'vala za frekvenciju × 6,28, a vidi se samo ostatak do punih krugova: uz cijeli broj to je malo ' +
+                    'manje od punih krugova i val polagano putuje od izvora; inače val može titrati na mjestu, ' +
+                    'trzati se ili putovati unatrag.',
+                `The frequency of wave ${n} (${fmt(values[i])}) is not a whole number. Each frame the program turns ` +
+                    'the phase by the frequency × 6.28, and only what is left over full turns shows: with a whole ' +
+                    'number that is a little less than full turns and the wave moves slowly away from its source; ' +
+                    'otherwise it may shake on the spot, jerk or run backwards.');
+        if (ok(1) && ok(4) && Math.abs(A1) + Math.abs(A2) > 108)
+            warn(`Zbroj amplituda (${fmt(Math.abs(A1) + Math.abs(A2))}) veći je od 108: rezultanta može izaći iz ` +
+                'sivog polja niti i ostaviti sive tragove po zaslonu.',
+            `The amplitudes add up to ${fmt(Math.abs(A1) + Math.abs(A2))}, more than 108: the resultant can leave ` +
+                'the grey panel of the string and leave grey traces on the screen.');
+        if ([2, 3, 5, 6].every(ok) && Number.isInteger(Ni1) && Number.isInteger(Ni2) && Ni1 !== 0 && Ni2 !== 0) {
+            const s1 = v1 * Ni1, s2 = v2 * Ni2;
+            if (Math.abs(s1 - s2) > 0.01 * Math.max(Math.abs(s1), Math.abs(s2))) {
+                const fix = String(Number((v1 * Ni1 / Ni2).toFixed(3)));
+                warn('Ova dva vala ne putuju jednako brzo, a na jednoj niti svi valovi putuju istom brzinom ' +
+                    `(brzina × frekvencija: ${fmt(Number(s1.toFixed(3)))} i ${fmt(Number(s2.toFixed(3)))}). ` +
+                    `Za istu nit brzina 2. vala treba biti brzina 1. vala × frekvencija 1. vala / frekvencija 2. vala = ${fmt(fix)}.`,
+                'These two waves do not travel equally fast, but on one string every wave travels at the same ' +
+                    `speed (speed × frequency: ${fmt(Number(s1.toFixed(3)))} and ${fmt(Number(s2.toFixed(3)))}). ` +
+                    `For one string the speed of wave 2 should be the speed of wave 1 × frequency 1 / frequency 2 = ${fix}.`,
+                {
+                    label: kymoTekst(`Brzina 2. vala = ${fmt(fix)}`, `Speed of wave 2 = ${fix}`),
+                    act: () => { fields[5].value = fix; changed(); fields[5].focus(); },
+                });
+            }
+        }
+        for (const [i, n] of [[7, 1], [8, 2], [9, 3]])
+            if (ok(i) && (low8(values[i]) & 15) === 7)
+                warn(`${labelOf(fields[i])}: boja 7 je boja sivog polja niti, pa se ${n === 3 ? 'rezultanta' : n + '. val'} na njemu ne vidi.`,
+                    `${labelOf(fields[i])}: colour 7 is the colour of the grey panel, so ${n === 3 ? 'the resultant' : 'wave ' + n} cannot be seen on it.`);
+        if (title.value.length > 54)
+            warn(`Naslov ima ${title.value.length} znakova; program prikazuje prvih 54.`,
+                `The title has ${title.value.length} characters; the program shows the first 54.`);
+        lineOut.textContent = program + ' ' + line();
+        return good;
+    }
+
+    function labelOf(f) {
+        return form.querySelector(`label[for="${f.id}"]`).textContent;
+    }
+
+    function line() {
+        const words = fields.map(norm);
+        if (title.value !== '')
+            words.push('"' + title.value.replace(/"/g, '') + '"');
+        return words.join(' ');
+    }
+
+    // The swatches of a colour field, kept in step with its number.
+    const swatches = [];
+    fields.slice(7, 10).forEach((f, k) => {
+        const group = document.createElement('div');
+        group.className = 'paleta';
+        group.setAttribute('role', 'radiogroup');
+        group.setAttribute('aria-labelledby', form.querySelector(`label[for="${f.id}"]`).id = f.id + '-ime');
+        const radios = ega.map((rgb, c) => {
+            const l = document.createElement('label');
+            l.className = 'uzorak';
+            const r = document.createElement('input');
+            r.type = 'radio';
+            r.name = 'boja' + k;
+            r.value = String(c);
+            r.dataset.enLabel = `${c} ${names[c][1]}`;
+            r.setAttribute('aria-label', `${c} ${names[c][0]}`);
+            const s = document.createElement('span');
+            s.style.background = `rgb(${rgb.map(v => levels[v]).join(',')})`;
+            s.title = `${c} ${names[c][0]}`;
+            s.dataset.enTitle = `${c} ${names[c][1]}`;
+            l.append(r, s);
+            group.append(l);
+            r.addEventListener('change', () => { f.value = r.value; changed(); });
+            return r;
+        });
+        f.parentElement.append(group);
+        swatches.push([f, radios]);
+    });
+    function pick() {
+        for (const [f, radios] of swatches) {
+            const read = whole(norm(f));
+            const c = read ? low8(read.value) & 15 : -1;
+            radios.forEach((r, i) => { r.checked = i === c; });
+        }
+    }
+    function changed() {
+        pick();
+        check();
+    }
+
+    const given = split(address.get('args') || '');
+    if (given.length >= 12) {
+        fields.forEach((f, i) => { f.value = given[i]; });
+        title.value = given.length > 12 ? given[12] : '';
+    }
+    kymoJezici.apply(form);
+    form.addEventListener('input', changed);
+    form.addEventListener('submit', e => {
+        e.preventDefault();
+        if (!check()) {
+            form.querySelector('[aria-invalid="true"]').focus();
+            return;
+        }
+        const next = new URLSearchParams(location.search);
+        next.set('args', line());
+        location.search = next.toString();
+    });
+    pick();
+    if (!check() && address.has('args'))
+        details.open = true;
+
+    return {
+        line,
+        check,
+        // The program has refused the line: the form opens on it.
+        refused() {
+            details.open = true;
+        },
+    };
+}
 
 function kymoStart() {
     kymo.start();

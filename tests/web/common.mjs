@@ -71,8 +71,11 @@ export async function stopBrowser({ browser, server, home }) {
 const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protocol === 'blob:' ||
     (u.protocol === 'http:' && u.hostname === '127.0.0.1');
 
-export async function openPage(env, address) {
-    const context = await env.browser.newContext({ acceptDownloads: true });
+// The page's own texts follow the browser's language: Croatian unless
+// the test asks for another (options.locale), and options go to the
+// browser context as they are (viewport, hasTouch, ...).
+export async function openPage(env, address, options = {}) {
+    const context = await env.browser.newContext({ acceptDownloads: true, locale: 'hr-HR', ...options });
     await context.route(u => !local(u), r => r.abort());
     const page = await context.newPage();
     page.problems = [];
