@@ -489,7 +489,12 @@ const kymo = (() => {
 
     for (const b of buttons.querySelectorAll('[data-key]')) {
         b.addEventListener('mousedown', e => e.preventDefault());
-        b.addEventListener('click', () => hand(b.dataset.key, 0));
+        b.addEventListener('click', () => {
+            if (ended && b.dataset.key === ' ')
+                start();
+            else
+                hand(b.dataset.key, 0);
+        });
     }
     document.getElementById('cijeli').addEventListener('click', fullscreen);
     again.addEventListener('click', start);
