@@ -200,7 +200,7 @@ const kymo = (() => {
             return [kymoTekst(`${p} ne može otvoriti grafiku (razlog piše na slici). ` +
                 'Pritisnite tipku ili dodirnite sliku.',
             `${p} cannot open the graphics (the reason is on the picture). Press a key or tap the picture.`), true];
-        if (!view.waited)
+        if (!view.waited && !view.ran)
             return [kymoTekst(`${p} se pokreće…`, `${p} is starting…`)];
         if (view.state === 'waiting')
             return view.ran

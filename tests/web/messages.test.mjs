@@ -36,6 +36,25 @@ test('a refused line: the program\'s words over the picture, the page\'s beside 
     await closePage(page, assert);
 });
 
+test('a driver file that cannot be read: its message over the picture, what to do beside it', async () => {
+    const page = await openPage(env, pageAddress('KYMO-GEN', { keys: 'nokey' }), laptop);
+    await untilWaiting(page);
+    assert.match(await page.textContent('#konzola'), /^Greška: VGA\.DRV, redak 2: keys: nepoznata tipka "nokey"/);
+    assert.equal(await inView(page, '#konzola'), true);
+    assert.match(await page.textContent('#stanje'), /^KYMO-GEN ne može otvoriti grafiku \(razlog piše na slici\)\. Pritisnite tipku ili dodirnite sliku\.$/);
+    await page.click('#zaslon');
+    await untilEnded(page);
+    assert.match(await page.textContent('#stanje'), /^KYMO-GEN je završio bez slike/);
+    await closePage(page, assert);
+});
+
+test('a key script that starts the run: the status line follows it', async () => {
+    const page = await openPage(env, pageAddress('KYMO-GEN', { keys: 'space' }), laptop);
+    await page.waitForFunction(() => /^KYMO-GEN: val putuje\. Tipka ili dodir slike isključuje izvor\.$/.test(
+        document.getElementById('stanje').textContent));
+    await closePage(page, assert);
+});
+
 test('the pause and the end, with the way to start again, in view beside the picture', async () => {
     const page = await openPage(env, pageAddress('KYMO-STA', { keys: 'space' }), laptop);
     await page.waitForFunction(() => kymo.figures.flips.length > 10);
