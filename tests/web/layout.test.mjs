@@ -3,7 +3,7 @@
 // picture 4:3 and at least 80 % as tall as the largest 4:3 box that the
 // screen holds; the status line is in view beside or under it. UPUTE's page
 // shows its text from the first line. The same at a browser zoom of 200 %
-// (half the CSS pixels of a 1366 x 768 screen).
+// (half the CSS pixels of the screen).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBrowser, stopBrowser, openPage, closePage, untilWaiting } from './common.mjs';
@@ -20,6 +20,8 @@ const sizes = [
     [844, 390, 'phone on its side'],
     [1280, 800, 'laptop'],
     [683, 384, '1366 x 768 at 200 %'],
+    [960, 540, '1920 x 1080 at 200 %'],
+    [410, 590, '820 x 1180 at 200 %'],
 ];
 const pages = ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR'];
 
