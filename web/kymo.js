@@ -160,12 +160,19 @@ const kymo = (() => {
         },
     };
 
-    // The status line's texts, Croatian and English.
-    const sources = program === 'KYMO-GEN'
-        ? ['izvor', 'Val putuje', 'the source', 'The wave is running', 'Izvor je isključen; val odlazi',
-            'The source is off; the wave runs']
-        : ['izvore', 'Valovi putuju', 'the sources', 'The waves are running',
-            'Izvori su isključeni; valovi odlaze', 'The sources are off; the waves run'];
+    // The status line's words for the waves of a run: KYMO-GEN has one
+    // wave and one source, the others two of each. Croatian, English.
+    const waves = program === 'KYMO-GEN' ? {
+        start: ['da val krene', 'to start the wave'],
+        on: ['val putuje. Tipka ili dodir slike isključuje izvor', 'the wave is running. A key or a tap on the picture switches the source off'],
+        off: ['izvor je isključen; val odlazi s niti', 'the source is off; the wave runs off the string'],
+        gone: ['val je otišao s niti. Tipka ili dodir slike pokreće ga ponovo', 'the wave has left the string. A key or a tap on the picture starts it again'],
+    } : {
+        start: ['da valovi krenu', 'to start the waves'],
+        on: ['valovi putuju. Tipka ili dodir slike isključuje izvore', 'the waves are running. A key or a tap on the picture switches the sources off'],
+        off: ['izvori su isključeni; valovi odlaze s niti', 'the sources are off; the waves run off the string'],
+        gone: ['valovi su otišli s niti. Tipka ili dodir slike pokreće ih ponovo', 'the waves have left the string. A key or a tap on the picture starts them again'],
+    };
     function describe() {
         const p = program;
         if (view.failure)
@@ -204,10 +211,9 @@ const kymo = (() => {
             return [kymoTekst(`${p} se pokreće…`, `${p} is starting…`)];
         if (view.state === 'waiting')
             return view.ran
-                ? [kymoTekst(`${p}: valovi su otišli s niti. Tipka ili dodir slike pokreće ih ponovo; Esc završava program.`,
-                    `${p}: the waves have left the string. A key or a tap on the picture starts them again; Esc ends the program.`)]
-                : [kymoTekst(`${p} čeka tipku: pritisnite razmak ili dodirnite sliku da valovi krenu; Esc završava program.`,
-                    `${p} waits for a key: press Space or tap the picture to start the waves; Esc ends the program.`)];
+                ? [kymoTekst(`${p}: ${waves.gone[0]}; Esc završava program.`, `${p}: ${waves.gone[1]}; Esc ends the program.`)]
+                : [kymoTekst(`${p} čeka tipku: pritisnite razmak ili dodirnite sliku ${waves.start[0]}; Esc završava program.`,
+                    `${p} waits for a key: press Space or tap the picture ${waves.start[1]}; Esc ends the program.`)];
         if (p === 'KYMO-PHS') {
             if (!view.covered)
                 return [kymoTekst(`${p}: valovi putuju. Strelice rade kad drugi val prijeđe cijelu nit.`,
@@ -216,10 +222,8 @@ const kymo = (() => {
             return [kymoTekst(`${p}: razlika hoda valova ${n}/8 valne duljine. Strelice lijevo i desno mijenjaju je za osminu.`,
                 `${p}: path difference ${n}/8 of a wavelength. Left and Right arrows change it by one eighth.`)];
         }
-        if (view.state === 'on')
-            return [kymoTekst(`${p}: ${sources[1].toLowerCase()}. Tipka ili dodir slike isključuje ${sources[0]}.`,
-                `${p}: ${sources[3].toLowerCase()}. A key or a tap on the picture switches ${sources[2]} off.`)];
-        return [kymoTekst(`${p}: ${sources[4].toLowerCase()} s niti.`, `${p}: ${sources[5].toLowerCase()} off the string.`)];
+        const words = view.state === 'on' ? waves.on : waves.off;
+        return [kymoTekst(`${p}: ${words[0]}.`, `${p}: ${words[1]}.`)];
     }
 
     // Says what the picture shows, when that has changed.
