@@ -16,7 +16,8 @@ const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 console.log('Transfer of a page, gzip -9:');
 for (const name of names) {
-    const files = [`${name}.html`, 'kymo.css', 'kymo.js', 'jezik.js', `${name}.js`];
+    const files = [`${name}.html`, 'kymo.css', 'kymo.js', 'jezik.js', `${name}.js`,
+        ...(name === 'KYMO-COR' || name === 'KYMO-CTR' ? ['obrazac.js'] : [])];
     const bytes = files.reduce((n, f) =>
         n + zlib.gzipSync(fs.readFileSync(path.join(webDir, f)), { level: 9 }).length, 0);
     console.log(`  ${name.padEnd(9)} ${(bytes / 1024).toFixed(1)} KB` + (bytes > 150 * 1024 ? '  (over 150 KB)' : ''));

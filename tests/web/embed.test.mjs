@@ -35,7 +35,7 @@ for (const [w, h] of frameSizes) {
                         .filter(b => b.getClientRects().length).map(b => inside(at(b))),
                     status: inside(at(document.getElementById('stanje'))),
                     link: document.querySelector('#zaglavlje a').getClientRects().length,
-                    form: document.getElementById('obrazac').getClientRects().length,
+                    form: document.querySelector('#obrazac, #parametri')?.getClientRects().length ?? 0,
                     height: at(document.getElementById('zaslon')).height,
                 };
             });
