@@ -367,11 +367,12 @@ const kymo = (() => {
         return text;
     }
 
-    // The arguments of the run: those of the address, the words the
-    // program counts; null (and a message) when they would not fit.
+    // The arguments of the run: those of the address (on a two-wave page
+    // without them, the line its form held when the page opened), the
+    // words the program counts; null (and a message) when they would not
+    // fit.
     function commandArgs() {
-        const line = address.get('args');
-        const args = line === null && twoWaves ? split(form.line()) : split(line || '');
+        const args = split(address.get('args') ?? exampleLine);
         if (args.length > mostWords)
             args.length = mostWords;
         let chars = 0;
@@ -520,6 +521,7 @@ const kymo = (() => {
 
     // The two-wave programs' form (obrazac.js), none on the other pages.
     const form = twoWaves ? kymoObrazac(program, split, address) : { line: () => '', check: () => true, refused() {} };
+    const exampleLine = form.line();
 
     if (address.has('embed'))
         document.body.classList.add('embed');
