@@ -40,7 +40,8 @@ function kymoObrazac(program, split, address) {
     // makes the number) and the value, or null when no number starts it.
     const space = '[ \\t\\n\\v\\f\\r]*';
     const wholeRe = new RegExp(`^${space}([+-]?\\d+)`);
-    const decimalRe = new RegExp(`^${space}([+-]?(?:inf(?:inity)?|nan|(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?))`, 'i');
+    const decimalRe = new RegExp(`^${space}([+-]?(?:0x(?:[0-9a-f]+\\.?[0-9a-f]*|\\.[0-9a-f]+)(?:p[+-]?\\d+)?|` +
+        'inf(?:inity)?|nan|(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?))', 'i');
     function whole(text) {
         const m = wholeRe.exec(text);
         if (!m)
@@ -53,8 +54,21 @@ function kymoObrazac(program, split, address) {
         const m = decimalRe.exec(text);
         if (!m)
             return null;
-        const s = m[1].toLowerCase().replace(/^([+-]?)inf(inity)?$/, '$1Infinity');
-        return { read: m[0], value: Math.fround(s.endsWith('nan') ? NaN : Number(s)) };
+        const s = m[1].toLowerCase();
+        let v;
+        if (s.endsWith('nan'))
+            v = NaN;
+        else if (/inf/.test(s))
+            v = s[0] === '-' ? -Infinity : Infinity;
+        else if (/0x/.test(s)) {
+            // Hexadecimal, as strtod reads it: digits, a point, a power of 2.
+            const [, sign, digits, power] = /^([+-]?)0x([0-9a-f.]*)(?:p([+-]?\d+))?$/.exec(s);
+            const [int, frac = ''] = digits.split('.');
+            v = (parseInt(int || '0', 16) + (frac ? parseInt(frac, 16) / 16 ** frac.length : 0)) *
+                2 ** Number(power || 0) * (sign === '-' ? -1 : 1);
+        } else
+            v = Number(s);
+        return { read: m[0], value: Math.fround(v) };
     }
     const low8 = n => (n << 24) >> 24;
     const low16 = n => (n << 16) >> 16;

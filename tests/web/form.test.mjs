@@ -28,7 +28,8 @@ const warnings = page => page.$$eval('#upozorenja p', ps => ps.map(p => p.textCo
 // Field (p1 to p12 in the order of the line, p13 the title), its text, and
 // what the form says beside it: the program's refusal, the form's own
 // words for what is no number, or nothing. Whole numbers keep their low 16
-// bits as the program keeps them (65590 is 54, 65539 is 3).
+// bits as the program keeps them (65590 is 54, 65539 is 3); decimals are
+// read as strtod reads them, hexadecimal too (2^101 is 2.5e30, 2^99 6.3e29).
 const fields = [
     ['p11', '99', 'KYMO-COR: broj segmenata mora biti između 1 i 54'],
     ['p11', '0', 'KYMO-COR: broj segmenata mora biti između 1 i 54'],
@@ -45,6 +46,8 @@ const fields = [
     ['p5', '-40000', 'KYMO-COR: amplituda mora po iznosu biti manja od 32768'],
     ['p2', '32767', null],
     ['p4', '1e31', 'KYMO-COR: frekvencija mora po iznosu biti najviše 1e30'],
+    ['p4', '0x1p101', 'KYMO-COR: frekvencija mora po iznosu biti najviše 1e30'],
+    ['p4', '0x1p99', null],
     ['p7', '1e39', 'KYMO-COR: amplitude, brzine i frekvencije moraju biti konačni brojevi'],
     ['p5', 'inf', 'KYMO-COR: amplitude, brzine i frekvencije moraju biti konačni brojevi'],
     ['p6', 'nan', 'KYMO-COR: amplitude, brzine i frekvencije moraju biti konačni brojevi'],
