@@ -71,7 +71,8 @@ test('each field is checked as the program reads it', async () => {
 // The program's own refusal of a line, in the pane, is the form's word.
 test('the form refuses what the program refuses, in the same words', async () => {
     for (const [at, text, message] of [[10, '99', 'broj segmenata mora biti između 1 i 54'],
-        [5, '1e-31', 'brzina vala mora po iznosu biti barem 1e-30']]) {
+        [5, '1e-31', 'brzina vala mora po iznosu biti barem 1e-30'],
+        [3, '0x1p101', 'frekvencija mora po iznosu biti najviše 1e30']]) {
         const args = example.slice();
         args[at] = text;
         const page = await openPage(env, pageAddress('KYMO-CTR', { args }));
