@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gif_lib.h>
+#include <unistd.h>
 
 namespace layer {
 namespace {
@@ -183,8 +184,14 @@ bool recording() {
 }
 
 bool record_open(const char *path, std::string &err) {
-    if (!record_start(std::fopen(path, "wb"), "VGA.DRV record")) {
-        err = "datoteka snimke " + printable(path) + " se ne mo`e otvoriti";
+    bool irregular;
+    int fd = open_output(path, irregular);
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f && fd >= 0)
+        close(fd);
+    if (!record_start(f, "VGA.DRV record")) {
+        err = "datoteka snimke " + printable(path) +
+              (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
         return false;
     }
     return true;

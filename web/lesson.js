@@ -88,18 +88,24 @@ const kymoLesson = (() => {
     box.addEventListener('click', e => {
         if (!picking)
             return;
-        e.stopPropagation();
+        e.stopImmediatePropagation();
         e.preventDefault();
         point = nearest(e.clientX);
     }, true);
     for (const kind of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'touchstart', 'touchend'])
         box.addEventListener(kind, e => {
             if (picking)
-                e.stopPropagation();
+                e.stopImmediatePropagation();
         }, true);
     if (pickButton) {
         pickButton.addEventListener('mousedown', e => e.preventDefault());
         pickButton.addEventListener('click', () => setPicking(!picking));
+    }
+    // The buttons of the lesson's keys (Korak, Sporije, Brže, Snimi) hand
+    // their keys to the program's device, as the page's own buttons do.
+    for (const b of document.querySelectorAll('#alati [data-key]')) {
+        b.addEventListener('mousedown', e => e.preventDefault());
+        b.addEventListener('click', () => kymo.press(b.dataset.key));
     }
 
     // The samples of the point over the chart's span, oldest first.

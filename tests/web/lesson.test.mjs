@@ -39,9 +39,9 @@ function decodeGif(file) {
 test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture the canvas', () =>
     withScratch(async dir => {
         const page = await openPage(env, pageAddress('KYMO-STA', { keys: 'space' }));
-        const record = () => page.click('#tipke [data-key="F12"]');
+        const record = () => page.click('#alati [data-key="F12"]');
         const on = () => page.evaluate(() =>
-            document.querySelector('#tipke [data-key="F12"]').classList.contains('ukljuceno'));
+            document.querySelector('#alati [data-key="F12"]').classList.contains('ukljuceno'));
         for (const n of ['0001', '0002']) {
             await moreFlips(page, (await flips(page)) + 20);
             await record();
