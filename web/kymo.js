@@ -138,8 +138,7 @@ const kymo = (() => {
         // ("KYMO-GEN - 1/4×") once it is not 1.
         title(text) {
             name = text;
-            if (!view.paused)
-                document.title = pageTitle();
+            document.title = view.paused ? `${name} - pauza` : pageTitle();
         },
         paused(on) {
             const b = buttons.querySelector('[data-key="Pause"]');

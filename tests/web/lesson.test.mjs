@@ -1,11 +1,12 @@
 // The lesson's tools on the page: the recording of the button "Snimi",
-// decoded by Pillow (Debian's python3-pil) and held against the canvas.
+// decoded by Pillow (Debian's python3-pil) and held against the canvas; the
+// chart of one point against the trace; Korak, Sporije and Brže.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
-    difference, pageAddress, pageTrace,
+    difference, pageAddress, pageTrace, headless,
 } from './common.mjs';
 
 let env;
@@ -143,3 +144,64 @@ for (const [name, args, colour, segments, p, still] of pickCases)
         assert.match(await page.textContent('#mjere'), /λ = \d+,\d px/);
         await closePage(page, assert);
     });
+
+// Korak pauses, and in the pause lets exactly one frame through; Sporije and
+// Brže change the factor, which the page and its title say, and the
+// figures' seconds with it; none of them reaches the program, whose trace
+// is the headless run's.
+test('KYMO-STA: Korak steps frame by frame, Sporije and Brže change the pace', () =>
+    withScratch(async dir => {
+        const page = await openPage(env, pageAddress('KYMO-STA', { keys: 'space', trace: true }));
+        const click = key => page.click(`#alati [data-key="${key}"]`);
+        await moreFlips(page, 60);
+        await click('Korak');
+        await page.waitForFunction(() => document.title.includes(' - pauza'));
+        // The count of pages shown once it has stood still a while.
+        const settled = async () => {
+            let n = await flips(page);
+            for (;;) {
+                await page.waitForTimeout(300);
+                const m = await flips(page);
+                if (m === n)
+                    return n;
+                n = m;
+            }
+        };
+        const n = await settled();
+        for (let i = 1; i <= 3; i++) {
+            await click('Korak');
+            await moreFlips(page, n + i);
+            assert.equal(await settled(), n + i, `step ${i}: one frame`);
+        }
+        await click('-');
+        await click('-');
+        await page.waitForFunction(() => document.getElementById('brzina').textContent === '¼×');
+        assert.match(await page.title(), /^KYMO-STA - 1\/4× - pauza$/);
+        // 131.5 frames of 4/70 s: T = 7.51 s.
+        await page.waitForFunction(() => document.getElementById('mjere').textContent.includes('T = 7,51 s'));
+        assert.match(await page.textContent('#mjere'), /čvorovi svakih λ\/2 = 100,1 px/);
+        await page.click('button.jezik');
+        await page.waitForFunction(() => document.getElementById('mjere').textContent.includes('T = 7.51 s'));
+        assert.match(await page.textContent('#mjere'), /nodes every λ\/2 = 100\.1 px/);
+        // Any other key ends the pause, from the picture (a focused button
+        // keeps its keys).
+        await page.focus('#zaslon');
+        await page.keyboard.press('x');
+        await page.waitForFunction(() => !document.title.includes('pauza'));
+        assert.match(await page.title(), /^KYMO-STA - 1\/4× – /);
+        await click('+');
+        await click('+');
+        await page.waitForFunction(() => document.getElementById('brzina').textContent === '');
+        assert.match(await page.title(), /^KYMO-STA – /);
+        await moreFlips(page, (await flips(page)) + 30);
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => kymo.ended());
+        const trace = await pageTrace(page);
+        assert.deepEqual(trace.filter(l => l.startsWith('getch')), ['getch 32', 'getch 27']);
+        // The headless run with the same keys: the same lines, Esc at the
+        // same poll.
+        const kbhits = trace.filter(l => l.startsWith('kbhit')).length;
+        const ref = headless(dir, 'KYMO-STA', [], `space @${kbhits} esc`);
+        assert.deepEqual(trace, ref.trace);
+        await closePage(page, assert);
+    }));
