@@ -37,6 +37,8 @@ const kymoLesson = (() => {
     let picking = false;
     let point = -1;           // the point charted; -1 none
     let shownText = null;
+    let textKey = '';        // what the text was read for: figures, factor, language
+    let chartKey = '';       // what the chart was drawn for: rows, point, factor, language
     let data = [];            // the chart's samples, oldest first (null: none)
 
     const english = () => typeof kymoJezik === 'function' && kymoJezik() === 'en';
@@ -91,6 +93,7 @@ const kymoLesson = (() => {
         e.stopImmediatePropagation();
         e.preventDefault();
         point = nearest(e.clientX);
+        chartKey = '';
     }, true);
     for (const kind of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'touchstart', 'touchend'])
         box.addEventListener(kind, e => {
@@ -121,6 +124,12 @@ const kymoLesson = (() => {
         return { values: r, span, fs };
     }
 
+    // The caption, touched only when its words change.
+    function say(t) {
+        if (caption.textContent !== t)
+            caption.textContent = t;
+    }
+
     function draw(m) {
         const w = chart.width, h = chart.height, mid = h / 2, scale = (h / 2 - 4) / 110;
         ctx.fillStyle = '#000';
@@ -133,8 +142,8 @@ const kymoLesson = (() => {
         ctx.stroke();
         if (point < 0 || !m) {
             data = [];
-            caption.textContent = text('Uključi „Točka” i dodirni nit: ovdje se crta pomak te točke.',
-                'Switch “Point” on and tap the string: the chart shows how that point moves.');
+            say(text('Uključi „Točka” i dodirni nit: ovdje se crta pomak te točke.',
+                'Switch “Point” on and tap the string: the chart shows how that point moves.'));
             return;
         }
         const { values, span, fs } = samples(m);
@@ -178,9 +187,9 @@ const kymoLesson = (() => {
         });
         ctx.stroke();
         const spanText = fs > 0 ? decimal(span * fs, 1) + ' s' : span + text(' kadrova', ' frames');
-        caption.textContent = text(`Točka ${point}: pomak u zadnjih ${spanText}`,
+        say(text(`Točka ${point}: pomak u zadnjih ${spanText}`,
             `Point ${point}: its displacement over the last ${spanText}`) +
-            (marks.length ? `; ${text('crtkano svaki period', 'dashed every period')} (${marks.join(', ')})` : '');
+            (marks.length ? `; ${text('crtkano svaki period', 'dashed every period')} (${marks.join(', ')})` : ''));
     }
 
     function update() {
@@ -191,15 +200,26 @@ const kymoLesson = (() => {
         if (m) {
             last = m;
             // The pace's factor, beside its buttons; nothing at 1.
-            const f = ['⅛×', '¼×', '½×', '', '2×'][m._web_lesson_speed() + 3] || '';
+            const speed = m._web_lesson_speed();
+            const f = ['⅛×', '¼×', '½×', '', '2×'][speed + 3] || '';
             if (factor && factor.textContent !== f)
                 factor.textContent = f;
-            const t = cString(m, m._web_lesson_text(english() ? 1 : 0));
-            if (t !== shownText) {
-                line.textContent = t;
-                shownText = t;
+            // Read and drawn again only when something they show has changed.
+            const lang = english() ? 1 : 0;
+            const tk = `${m._web_lesson_said()} ${speed} ${lang}`;
+            if (tk !== textKey) {
+                textKey = tk;
+                const t = cString(m, m._web_lesson_text(lang));
+                if (t !== shownText) {
+                    line.textContent = t;
+                    shownText = t;
+                }
             }
-            draw(m);
+            const ck = `${point < 0 ? '' : m._web_lesson_rows()} ${point} ${speed} ${lang}`;
+            if (ck !== chartKey) {
+                chartKey = ck;
+                draw(m);
+            }
         } else if (last) {
             last = null; // ended: the chart and the figures stay
         }

@@ -260,6 +260,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
     const layer::WaveFigures &w = f.wave[k];
     return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
 }
+// How many different figures the frame has said: the text changes only
+// with them, the pace's factor and the language.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
+    return (double)layer::lesson_figures_said();
+}
 extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_speed() {
     return layer::pace_speed();
 }
