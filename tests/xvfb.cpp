@@ -164,12 +164,12 @@ pid_t run(const std::string &program, const std::string &dir, const std::string 
     } else {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // In a sanitizer build, no leak report: the X11 and D-Bus libraries
-        // that SDL loads (and unloads before the report) keep a little memory
-        // to the end that is none of the program's.
-        const char *asan = std::getenv("ASAN_OPTIONS");
-        std::string options = asan && *asan ? std::string(asan) + ":" : "";
-        setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
+        // In a sanitizer build, the block that the D-Bus library loaded by
+        // SDL keeps to the end is not the program's leak: that library's
+        // leaks alone are not reported.
+        const char *lsan = std::getenv("LSAN_OPTIONS");
+        std::string options = lsan && *lsan ? std::string(lsan) + ":" : "";
+        setenv("LSAN_OPTIONS", (options + "suppressions=\"" LEAK_SUPPRESSIONS "\"").c_str(), 1);
     }
     redirect("out.txt", "err.txt");
     execl(program.c_str(), program.c_str(), (char *)nullptr);
