@@ -56,8 +56,9 @@ int main() {
     printf("\nNASLOV - ono {to pi{e u vrhu ekrana. Mora biti zatvoreno unutar navodnika");
     printf("\n");
     printf("\nUGODNO KORI[TENJE!!!");
-    // Text that could not be written (a full disk, a closed pipe) is a
-    // failure, as it is for every program that writes text.
+    // Text that could not be written (a full disk) is a failure, as it is
+    // for every program that writes text. A pipe whose reader has gone ends
+    // the program before this, by SIGPIPE at its first write to it.
     errno = 0;
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "UPUTE: tekst se ne mo`e ispisati (%s)\n",

@@ -85,7 +85,7 @@ signed char pauza(const char *tekst);
 // and rounded to single.
 void kutneBrzine();
 
-// The five stages.
+// The first four of main's five stages; the fifth is closegraph.
 void InitVar(short argc, char **argv);
 void InitGraphics();
 void DrawText();

@@ -1,5 +1,5 @@
-// The entry of every animation program, the graphics start-up and the common
-// screen: credits, title box and string panel on both pages.
+// The graphics start-up of every animation program and the common screen:
+// credits, title box and string panel on both pages.
 #include "kymo.h"
 
 #include <cstdio>

@@ -22,12 +22,9 @@ inline void plot(long long x, long long y) {
         page[active][y][x] = colour;
 }
 
-// The pixels of a line, with its pattern and thickness. Only the steps whose
-// coordinate along the longer axis lies on the screen are visited, so a line
-// of any length costs no more than the screen is wide.
-// The same pixels for a line that lies inside the screen with its
-// neighbours: no clipping, so the common short segments of the strings cost
-// little.
+// The pixels of a line that lies inside the screen with its neighbours, as
+// draw_line sets them: no clipping, so the common short segments of the
+// strings cost little.
 void draw_inside(int x1, int y1, int x2, int y2) {
     int dx = x2 - x1, dy = y2 - y1;
     int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -64,6 +61,9 @@ void draw_inside(int x1, int y1, int x2, int y2) {
     }
 }
 
+// The pixels of a line, with its pattern and thickness. Only the steps that
+// can set a pixel on the screen are visited, so a line of any length costs no
+// more than the screen is wide.
 void draw_line(long long x1, long long y1, long long x2, long long y2) {
     if (x1 >= 1 && x1 < W - 1 && x2 >= 1 && x2 < W - 1 && y1 >= 1 && y1 < H - 1 && y2 >= 1 &&
         y2 < H - 1) {
@@ -76,23 +76,30 @@ void draw_line(long long x1, long long y1, long long x2, long long y2) {
     long long amaj = xmajor ? adx : ady, amin = xmajor ? ady : adx;
     long long smaj = (xmajor ? dx : dy) < 0 ? -1 : 1, smin = (xmajor ? dy : dx) < 0 ? -1 : 1;
     long long maj0 = xmajor ? x1 : y1, min0 = xmajor ? y1 : x1;
-    long long limit = xmajor ? W : H;
-    // Steps k with 0 <= maj0 + smaj * k < limit.
+    bool across_y = adx > ady; // thickness: neighbours above and below
+    // The coordinates along the longer axis whose steps can set a pixel:
+    // those of the screen, and for a thick diagonal, whose neighbours lie
+    // one step to the left and right, one more on either side.
+    long long first = 0, last = (xmajor ? W : H) - 1;
+    if (thick && xmajor && !across_y) {
+        first = -1;
+        last = W;
+    }
+    // Steps k with first <= maj0 + smaj * k <= last.
     long long lo = 0, hi = amaj;
     if (smaj > 0) {
-        if (-maj0 > lo)
-            lo = -maj0;
-        if (limit - 1 - maj0 < hi)
-            hi = limit - 1 - maj0;
+        if (first - maj0 > lo)
+            lo = first - maj0;
+        if (last - maj0 < hi)
+            hi = last - maj0;
     } else {
-        if (maj0 - (limit - 1) > lo)
-            lo = maj0 - (limit - 1);
-        if (maj0 < hi)
-            hi = maj0;
+        if (maj0 - last > lo)
+            lo = maj0 - last;
+        if (maj0 - first < hi)
+            hi = maj0 - first;
     }
     if (lo > hi)
         return;
-    bool across_y = adx > ady; // thickness: neighbours above and below
     // The offset across the line at step k is floor((2 k amin + amaj) /
     // (2 amaj)): found once for the first visible step, then carried on.
     long long den = 2 * amaj, off = 0, rem = 0;

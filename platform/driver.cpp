@@ -227,7 +227,8 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
         line++;
         std::string where = std::string(path) + ", redak " + std::to_string(line) + ": ";
         r = driver_bad;
-        if (raw.size() > max_line) {
+        // The CR of a CR LF line end is no part of the line's length.
+        if (raw.size() - (!raw.empty() && raw.back() == '\r') > max_line) {
             err = where + "predug redak";
             break;
         }

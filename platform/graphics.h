@@ -30,13 +30,16 @@
 //     nearest, a tie (exactly half) going away from the first point.
 //   - Thickness 3 sets, with each such pixel, its two neighbours across the
 //     line: the pixels above and below for a line that is wider than tall
-//     (|dx| > |dy|), the pixels left and right otherwise. Any thickness other
-//     than 3 draws one pixel wide.
+//     (|dx| > |dy|), the pixels left and right otherwise (a diagonal, |dx| =
+//     |dy|, included). Any thickness other than 3 draws one pixel wide.
 //   - Style 0 (solid) sets every pixel k. Style 4 (user pattern) sets pixel k,
-//     with its neighbours, where bit (k mod 16) of the 16-bit pattern is 1, and
-//     leaves it untouched otherwise; k restarts at 0 with every line call, each
-//     lineto and each edge of a rectangle being one. The pattern 0x01FF gives
-//     nine pixels on and seven off. Styles 1 to 3 are drawn solid.
+//     with its neighbours, where bit (k mod 16) of the 16-bit pattern (the low
+//     16 bits of setlinestyle's) is 1, and leaves it untouched otherwise; k
+//     restarts at 0 with every line call, each lineto and each edge of a
+//     rectangle being one. The pattern 0x01FF gives nine pixels on and seven
+//     off. Every other style (1 to 3 among them) is drawn solid.
+//   - Clipping takes each pixel on its own: a neighbour on the screen is set
+//     even where the pixel k beside it is off the screen.
 //   - Pixels are set in the current colour.
 //
 // FILLS. bar(l, t, r, b) sets every pixel of the closed rectangle from

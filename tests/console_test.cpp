@@ -10,7 +10,6 @@
 #include <cstring>
 #include <pty.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -138,17 +137,17 @@ const int ending_signals[] = {SIGINT,  SIGTERM,   SIGHUP,    SIGQUIT, SIGUSR1,  
                               SIGPIPE, SIGVTALRM, SIGXCPU,   SIGXFSZ, SIGPROF,  SIGPOLL, SIGPWR,
                               SIGSYS,  SIGABRT,   SIGSTKFLT, SIGTRAP, SIGRTMIN, SIGRTMAX};
 
-// In a child: default signal actions and no core file, as a program starts,
-// with the terminal slave as standard input, in a process group of its own
-// (so that Ctrl+Z may stop it).
-void as_a_program(int slave, int master) {
-    for (int s = 1; s < NSIG; s++)
-        signal(s, SIG_DFL);
-    rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    setpgid(0, 0);
-    dup2(slave, STDIN_FILENO);
-    close(master);
+// A child as a program starts: default signal actions and no core file, with
+// the terminal slave as standard input, in a process group of its own (so
+// that Ctrl+Z may stop it).
+Launch as_a_program(int slave, int master) {
+    Launch how;
+    how.default_signals = true;
+    how.no_core = true;
+    how.own_group = true;
+    how.in_fd = slave;
+    how.closed = {master};
+    return how;
 }
 
 // The wait status of pid; killed, and a failure, if it outlives the guard.
@@ -166,13 +165,8 @@ TEST(Console, SignalDuringAReadRestoresTheTerminal) {
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         termios before, after;
         tcgetattr(slave, &before);
-        pid_t pid = fork();
+        pid_t pid = launch([] { console_getch(); }, as_a_program(slave, master));
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            as_a_program(slave, master);
-            console_getch();
-            _exit(0);
-        }
         EXPECT_TRUE(wait_raw(master));
         kill(pid, sig);
         int status = wait_status(pid);
@@ -207,19 +201,19 @@ TEST(Console, SignalToEndInAWaitFinishesTheOutputsFirst) {
             ASSERT_EQ(pipe(ready), 0);
             ASSERT_EQ(pipe(finished), 0);
             ASSERT_EQ(pipe(in), 0);
-            pid_t pid = fork();
+            Launch how;
+            how.default_signals = true;
+            how.in_fd = in[0];
+            pid_t pid = launch(
+                [&] {
+                    finished_fd = finished[1];
+                    layer::finish_outputs = say_finished;
+                    layer::catch_signals();
+                    (void)!write(ready[1], "r", 1);
+                    c.run();
+                },
+                how);
             ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                for (int s = 1; s < NSIG; s++)
-                    signal(s, SIG_DFL);
-                dup2(in[0], STDIN_FILENO);
-                finished_fd = finished[1];
-                layer::finish_outputs = say_finished;
-                layer::catch_signals();
-                (void)!write(ready[1], "r", 1);
-                c.run();
-                _exit(0);
-            }
             close(ready[1]);
             close(finished[1]);
             char b = 0;
@@ -241,17 +235,18 @@ TEST(Console, ASignalIgnoredAtTheStartStaysIgnored) {
     int ready[2], in[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(in), 0);
-    pid_t pid = fork();
+    Launch how;
+    how.default_signals = true;
+    how.ignored = {SIGHUP};
+    how.in_fd = in[0];
+    pid_t pid = launch(
+        [&] {
+            layer::catch_signals();
+            (void)!write(ready[1], "r", 1);
+            _exit(console_getch());
+        },
+        how);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        for (int s = 1; s < NSIG; s++)
-            signal(s, SIG_DFL);
-        signal(SIGHUP, SIG_IGN);
-        dup2(in[0], STDIN_FILENO);
-        layer::catch_signals();
-        (void)!write(ready[1], "r", 1);
-        _exit(console_getch());
-    }
     char b = 0;
     EXPECT_EQ(read(ready[0], &b, 1), 1);
     kill(pid, SIGHUP);
@@ -280,15 +275,14 @@ TEST(Console, ASecondSignalEndsTheProgramAtOnce) {
     tcgetattr(slave, &before);
     int finished[2];
     ASSERT_EQ(pipe(finished), 0);
-    pid_t pid = fork();
+    pid_t pid = launch(
+        [&] {
+            finished_fd = finished[1];
+            layer::finish_outputs = finish_for_ever;
+            console_getch();
+        },
+        as_a_program(slave, master));
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        as_a_program(slave, master);
-        finished_fd = finished[1];
-        layer::finish_outputs = finish_for_ever;
-        console_getch();
-        _exit(0);
-    }
     close(finished[1]);
     EXPECT_TRUE(wait_raw(master));
     kill(pid, SIGTERM);
@@ -309,12 +303,8 @@ TEST(Console, CtrlZRestoresTheTerminalUntilTheProgramGoesOn) {
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     termios before, stopped, after;
     tcgetattr(slave, &before);
-    pid_t pid = fork();
+    pid_t pid = launch([] { _exit(console_getch()); }, as_a_program(slave, master));
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        as_a_program(slave, master);
-        _exit(console_getch());
-    }
     EXPECT_TRUE(wait_raw(master));
     kill(pid, SIGTSTP);
     int status = wait_status(pid, WUNTRACED);

@@ -30,28 +30,19 @@ constexpr auto guard = 60s;
 // and dir/err.txt; the descriptors in closed are closed instead.
 pid_t start(const std::string &program, const std::string &dir, std::vector<int> closed = {},
             const int *in = nullptr) {
-    std::string exe = program_path(program);
-    pid_t pid = fork();
-    if (pid == 0) {
-        for (int s = 1; s < NSIG; s++)
-            signal(s, SIG_DFL);
-        if (chdir(dir.c_str()) != 0)
-            _exit(127);
-        int i = in ? *in : open("/dev/null", O_RDONLY);
-        int o = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(i, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        for (int fd = 3; fd < 1024; fd++)
-            close(fd);
-        for (int fd : closed)
-            close(fd);
-        unsetenv("DISPLAY");
-        execl(exe.c_str(), exe.c_str(), (char *)nullptr);
-        _exit(127);
-    }
-    return pid;
+    Launch how;
+    how.default_signals = true;
+    how.dir = dir;
+    if (in)
+        how.in_fd = *in;
+    else
+        how.in = "/dev/null";
+    how.out = "out.txt";
+    how.err = "err.txt";
+    how.close_others = true;
+    how.closed = std::move(closed);
+    how.env = {{"DISPLAY", nullptr}};
+    return launch({program_path(program)}, how);
 }
 
 // The wait status of pid; killed, and a failure, when it outlives the guard.

@@ -130,8 +130,7 @@ TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
 
 TEST_F(Graph, TraceHasOneLinePerCall) {
     driver("device = headless\ntrace = t.txt\n");
-    pid_t pid = fork();
-    if (pid == 0) {
+    pid_t pid = launch([this] {
         open();
         setrgbpalette(0, 0, 0, 20);
         setlinestyle(4, 0x01FF, 3);
@@ -143,7 +142,7 @@ TEST_F(Graph, TraceHasOneLinePerCall) {
         getch();
         delay((unsigned short)(short)(signed char)-56);
         std::exit(0); // the lines still reach the file
-    }
+    });
     int st;
     waitpid(pid, &st, 0);
     EXPECT_EQ(read_file("t.txt"), "initgraph 9 1 \"\"\n"

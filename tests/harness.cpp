@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <png.h>
+#include <pty.h>
 #include <sstream>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,82 @@ std::string program_path(const std::string &name) {
     return std::string(KYMO_BIN) + "/" + name;
 }
 
+namespace {
+
+// In the child: everything of how but the program or body itself. False, and
+// the child should end with status 126, when a folder or file fails.
+bool prepare(const Launch &how) {
+    if (how.default_signals)
+        for (int s = 1; s < NSIG; s++)
+            signal(s, SIG_DFL);
+    for (int s : how.ignored)
+        signal(s, SIG_IGN);
+    if (how.parent_death)
+        prctl(PR_SET_PDEATHSIG, how.parent_death);
+    if (how.own_group)
+        setpgid(0, 0);
+    if (how.no_core) {
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    }
+    if (!how.dir.empty() && chdir(how.dir.c_str()) != 0)
+        return false;
+    struct Stream {
+        int target;
+        const std::string &path;
+        int fd, flags;
+    } streams[] = {{0, how.in, how.in_fd, O_RDONLY},
+                   {1, how.out, how.out_fd, O_WRONLY | O_CREAT | O_TRUNC},
+                   {2, how.err, how.err_fd, O_WRONLY | O_CREAT | O_TRUNC}};
+    for (const Stream &s : streams) {
+        int fd = s.fd;
+        if (!s.path.empty() && (fd = open(s.path.c_str(), s.flags, 0644)) < 0)
+            return false;
+        if (fd >= 0 && fd != s.target && dup2(fd, s.target) < 0)
+            return false;
+    }
+    if (how.close_others)
+        for (int fd = 3; fd < 1024; fd++)
+            close(fd);
+    for (int fd : how.closed)
+        close(fd);
+    for (const auto &[name, value] : how.env)
+        value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    if (how.alarm)
+        ::alarm(how.alarm);
+    return true;
+}
+
+pid_t start_child(const Launch &how) {
+    return how.terminal ? forkpty(how.terminal, nullptr, nullptr, nullptr) : fork();
+}
+
+} // namespace
+
+pid_t launch(const std::vector<std::string> &argv, const Launch &how) {
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = start_child(how);
+    if (pid != 0)
+        return pid;
+    if (!prepare(how))
+        _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+pid_t launch(const std::function<void()> &body, const Launch &how) {
+    pid_t pid = start_child(how);
+    if (pid != 0)
+        return pid;
+    if (!prepare(how))
+        _exit(126);
+    body();
+    _exit(0);
+}
+
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text, int timeout) {
     Outcome r;
@@ -37,28 +116,17 @@ Outcome run_program(const std::string &name, const std::vector<std::string> &arg
     if (!driver.empty())
         write_file(r.dir + "/VGA.DRV", driver + "\ntrace = trace.txt\n");
     write_file(r.dir + "/stdin.txt", stdin_text);
-    std::string exe = program_path(name);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(r.dir.c_str()) != 0)
-            _exit(127);
-        int in = open("stdin.txt", O_RDONLY);
-        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(exe.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        unsetenv("DISPLAY");
-        // The user's own driver file is looked for in the run's folder, so a
-        // VGA.DRV in the tester's configuration never takes part.
-        setenv("XDG_CONFIG_HOME", r.dir.c_str(), 1);
-        alarm((unsigned)timeout);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
+    std::vector<std::string> argv = {program_path(name)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Launch how;
+    how.dir = r.dir;
+    how.in = "stdin.txt";
+    how.out = "stdout.txt";
+    // The user's own driver file is looked for in the run's folder, so a
+    // VGA.DRV in the tester's configuration never takes part.
+    how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", r.dir.c_str()}};
+    how.alarm = (unsigned)timeout;
+    pid_t pid = launch(argv, how);
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -1,11 +1,13 @@
 // Test harness: runs a program of the suite in a fresh folder with a driver
 // file of the test's choosing, and reads back its call trace and frames. The
-// folders are the test's scratch folders (scratch.h).
+// folders are the test's scratch folders (scratch.h). Every child process of
+// the tests, a program or a function of the test's, starts through launch.
 #pragma once
 
 #include "scratch.h"
 
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 #include <string>
 #include <vector>
@@ -37,6 +39,39 @@ std::string read_file(const std::string &path);
 Outcome run_program(const std::string &name, const std::vector<std::string> &args,
                     const std::string &driver, const std::string &stdin_text = "",
                     int timeout = 120);
+
+// How launch starts a child process. What is left as it is stays the test's
+// own: its folder, its standard streams, its environment, its signals.
+struct Launch {
+    std::string dir; // the child's current directory
+    // Standard input, output and error: a file opened for the stream (input
+    // for reading, the outputs made or emptied), relative to dir...
+    std::string in, out, err;
+    // ... or a descriptor of the test's in the stream's place.
+    int in_fd = -1, out_fd = -1, err_fd = -1;
+    // A new terminal as the standard streams (before the three above): its
+    // master side is stored here, and the child leads a session of its own.
+    int *terminal = nullptr;
+    bool close_others = false; // every descriptor from 3 up closed
+    std::vector<int> closed;   // these closed, after the streams are in place
+    // Changes to the environment: a value, or nullptr to unset the name.
+    std::vector<std::pair<std::string, const char *>> env;
+    bool default_signals = false; // every signal's action the default, as a program starts
+    std::vector<int> ignored;     // then these ignored, as nohup starts a program
+    bool own_group = false;       // a process group of its own (Ctrl+Z may stop it)
+    bool no_core = false;         // no core file when a signal ends it
+    int parent_death = 0;         // sent to the child when the test ends (0: nothing)
+    unsigned alarm = 0;           // SIGALRM after this many seconds (0: never)
+};
+
+// Starts argv[0] (looked up on PATH when it has no '/') with the arguments
+// argv as how says, and returns its pid, or -1 when no child could be made.
+// A child that cannot enter dir or open a stream's file ends with status
+// 126, one whose program cannot be run with 127.
+pid_t launch(const std::vector<std::string> &argv, const Launch &how = {});
+// The same with body run in the child in place of a program; the child ends
+// with status 0 after it, unless body ends it first.
+pid_t launch(const std::function<void()> &body, const Launch &how = {});
 
 // Waits at most timeout_ms for the child pid to end (or, with WUNTRACED in
 // options, to stop) and sets status to its wait status. A child that has not

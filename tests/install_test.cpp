@@ -36,26 +36,14 @@ using Env = std::vector<std::pair<std::string, const char *>>;
 Ran run(const std::vector<std::string> &argv, const std::string &dir, const std::string &io,
         const Env &env = {}, const std::string &stdin_text = "") {
     write_file(io + "/stdin", stdin_text);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open((io + "/stdin").c_str(), O_RDONLY);
-        int out = open((io + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open((io + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        for (const auto &[name, value] : env)
-            value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        alarm(240);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    Launch how;
+    how.dir = dir;
+    how.in = io + "/stdin";
+    how.out = io + "/stdout";
+    how.err = io + "/stderr";
+    how.env = env;
+    how.alarm = 240;
+    pid_t pid = launch(argv, how);
     int st = 0;
     waitpid(pid, &st, 0);
     Ran r;
@@ -84,12 +72,10 @@ std::set<std::string> expected_files(const std::string &prefix) {
         std::string lower = p;
         for (char &c : lower)
             c = (char)std::tolower((unsigned char)c);
+        if (lower == "upute")
+            lower = "kymo-upute";
         want.insert(prefix + "/bin/" + p);
         want.insert(share + "man/man1/" + p + ".1.gz");
-        if (std::string(p) == "UPUTE") {
-            want.insert(share + "applications/kymo-upute.desktop");
-            continue;
-        }
         want.insert(share + "applications/" + lower + ".desktop");
         for (int s : icon_sizes)
             want.insert(share + "icons/hicolor/" + std::to_string(s) + "x" + std::to_string(s) +
@@ -283,9 +269,9 @@ TEST_F(Installed, TheMenuEntriesMetainfoAndManualPagePassTheirCheckers) {
     for (const auto &e : fs::directory_iterator(share + "applications")) {
         Ran r = run({"desktop-file-validate", e.path().string()}, dir, io);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        // Hints are advice (the three categories are asked for); no error or warning.
-        EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
+        // Not an error, a warning or even a hint (such as that of two main
+        // categories, which would show the entry twice in a menu).
+        EXPECT_EQ(r.out, "");
     }
     Ran a = run({"appstreamcli", "validate", "--no-net", "--explain",
                  share + "metainfo/hr.kymo.kymo.metainfo.xml"},
@@ -302,10 +288,11 @@ TEST_F(Installed, TheMenuEntriesMetainfoAndManualPagePassTheirCheckers) {
 }
 
 // What the menu entries say: the Croatian names beside the English ones, the
-// categories, the terminal for UPUTE, and the instructions' example line for
-// the two programs that need one.
+// categories (one main category, Education, and Physics within it), an icon
+// of each entry's own, installed in every size, the terminal for UPUTE, and
+// the instructions' example line for the two programs that need one.
 TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
-    std::string apps = install() + "/usr/local/share/applications/";
+    std::string share = install() + "/usr/local/share/", apps = share + "applications/";
     struct {
         const char *file, *exec, *terminal;
     } cases[] = {
@@ -323,7 +310,13 @@ TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
         EXPECT_NE(text.find(exec), std::string::npos) << c.file;
         EXPECT_NE(text.find("\nTerminal=" + std::string(c.terminal) + "\n"), std::string::npos)
             << c.file;
-        EXPECT_NE(text.find("\nCategories=Education;Science;Physics;\n"), std::string::npos);
+        EXPECT_NE(text.find("\nCategories=Education;Physics;\n"), std::string::npos) << c.file;
+        EXPECT_NE(text.find("\nIcon=" + std::string(c.file) + "\n"), std::string::npos) << c.file;
+        for (int s : icon_sizes) {
+            std::string size = std::to_string(s) + "x" + std::to_string(s);
+            EXPECT_TRUE(fs::exists(share + "icons/hicolor/" + size + "/apps/" + c.file + ".png"))
+                << c.file << " " << size;
+        }
         for (const char *key : {"\nName=", "\nName[hr]=", "\nComment=", "\nComment[hr]="})
             EXPECT_NE(text.find(key), std::string::npos) << c.file << key;
     }

@@ -65,16 +65,13 @@ std::string in_utf8(const std::string &s) {
     return out;
 }
 
-// In the child: UPUTE with default signal actions, in the given locale.
-[[noreturn]] void exec_upute(const char *locale, const std::vector<const char *> &args = {}) {
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        signal(s, SIG_DFL);
-    setenv("LC_ALL", locale, 1);
-    std::vector<const char *> argv = {UPUTE_PATH};
+// Starts UPUTE as how says, with default signal actions, in the given locale.
+pid_t start_upute(const char *locale, Launch how, const std::vector<std::string> &args = {}) {
+    how.default_signals = true;
+    how.env.push_back({"LC_ALL", locale});
+    std::vector<std::string> argv = {UPUTE_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back(nullptr);
-    execv(UPUTE_PATH, const_cast<char *const *>(argv.data()));
-    _exit(127);
+    return launch(argv, how);
 }
 
 // The exit status of pid; killed, and a failure, if it outlives the guard.
@@ -128,9 +125,9 @@ bool wait_raw(int master) {
 std::string run_on_terminal(const char *locale, const std::string &key,
                             const std::string &first_screen) {
     int master;
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0)
-        exec_upute(locale);
+    Launch how;
+    how.terminal = &master;
+    pid_t pid = start_upute(locale, how);
     EXPECT_GT(pid, 0);
     if (pid < 0)
         return "";
@@ -154,7 +151,7 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
     struct Case {
         const char *name;
         const char *input; // in a pipe that stays open; null: /dev/null
-        std::vector<const char *> args;
+        std::vector<std::string> args;
     };
     const Case cases[] = {
         {"input at its end", nullptr, {}},
@@ -176,13 +173,11 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
         } else {
             in = open("/dev/null", O_RDONLY | O_CLOEXEC);
         }
-        pid_t pid = fork();
+        Launch how;
+        how.in_fd = in;
+        how.out_fd = out;
+        pid_t pid = start_upute("C.UTF-8", how, c.args); // redirected: no letters translated
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            dup2(in, STDIN_FILENO);
-            dup2(out, STDOUT_FILENO);
-            exec_upute("C.UTF-8", c.args); // redirected: no letters translated
-        }
         expect_normal_end(pid);
         EXPECT_EQ(contents(out_path), text);
         close(in);
@@ -194,22 +189,47 @@ TEST(Upute, RedirectedOutputIsTheTextByteForByte) {
 
 TEST(Upute, TextThatCannotBeWrittenIsAFailure) {
     // A full device takes nothing: status 1 and one short line on the error
-    // output.
-    std::string err_path = temp_dir() + "/err.txt";
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(err, 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-        dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        exec_upute("C");
+    // output. A pipe whose reader has gone ends it by SIGPIPE at its first
+    // write, as it ends any program, with nothing said.
+    struct Case {
+        const char *name;
+        bool pipe; // else /dev/full
+        int status, signal;
+        std::string says;
+    } cases[] = {
+        {"a full device", false, 1, 0,
+         "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n"},
+        {"a pipe with no reader", true, -1, SIGPIPE, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err_path = temp_dir() + "/err.txt";
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(err, 0);
+        int out[2] = {-1, -1};
+        Launch how;
+        how.in = "/dev/null";
+        how.err_fd = err;
+        if (c.pipe) {
+            ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+            close(out[0]);
+            how.out_fd = out[1];
+        } else {
+            how.out = "/dev/full";
+        }
+        pid_t pid = start_upute("C", how);
+        ASSERT_GE(pid, 0);
+        int status = wait_end(pid);
+        if (c.signal)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+                << "status " << status;
+        EXPECT_EQ(contents(err_path), c.says);
+        close(err);
+        if (c.pipe)
+            close(out[1]);
     }
-    int status = wait_end(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-    EXPECT_EQ(contents(err_path), "UPUTE: tekst se ne mo`e ispisati (No space left on device)\n");
-    close(err);
 }
 
 TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
@@ -218,13 +238,11 @@ TEST(Upute, RedirectedOutputWaitsForTheKeyAfterTheFirstPage) {
     ASSERT_GE(out, 0);
     int in[2];
     ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
-    pid_t pid = fork();
+    Launch how;
+    how.in_fd = in[0];
+    how.out_fd = out;
+    pid_t pid = start_upute("C", how);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        exec_upute("C");
-    }
     for (auto end = Clock::now() + guard; Clock::now() < end && contents(out_path) != first_page();)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(contents(out_path), first_page());

@@ -1,4 +1,4 @@
-// The helpers of xvfb.h: processes through fork and exec, window lookup and
+// The helpers of xvfb.h: processes through the harness's launch, window lookup and
 // keys through xdotool, screenshots and the close request through Xlib, the
 // headless frames through libpng.
 #include "xvfb.h"
@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,15 +50,13 @@ bool on_path(const std::string &name) {
     return false;
 }
 
-// In a child: standard input from /dev/null, output and error to the files
-// given ("" for /dev/null).
-void redirect(const std::string &out, const std::string &err) {
-    int null = open("/dev/null", O_RDWR);
-    int o = out.empty() ? null : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = err.empty() ? null : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null, 0);
-    dup2(o < 0 ? null : o, 1);
-    dup2(e < 0 ? null : e, 2);
+// A helper process: standard streams on /dev/null, and ended by sig when
+// the test goes, however it ends.
+Launch helper(int sig) {
+    Launch how;
+    how.in = how.out = how.err = "/dev/null";
+    how.parent_death = sig;
+    return how;
 }
 
 // The shell prefix that runs a command on display.
@@ -97,18 +94,12 @@ std::string start(int width, int height, int timeout_ms) {
     int fds[2];
     if (pipe(fds) != 0)
         return "";
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The server goes when the test goes, however it ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        redirect("", "");
-        std::string fd = std::to_string(fds[1]);
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", (char *)nullptr);
-        _exit(127);
-    }
+    Launch how = helper(SIGTERM);
+    how.closed = {fds[0]};
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_t pid = launch({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                        "-nolisten", "tcp", "-noreset"},
+                       how);
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
@@ -151,29 +142,26 @@ void stop() {
 }
 
 pid_t run(const std::string &program, const std::string &dir, const std::string &display) {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (chdir(dir.c_str()) != 0)
-        _exit(126);
+    Launch how;
+    how.parent_death = SIGKILL;
+    how.dir = dir;
+    how.in = "/dev/null";
+    how.out = "out.txt";
+    how.err = "err.txt";
     // The window goes to this X display and nowhere else.
-    unsetenv("WAYLAND_DISPLAY");
-    if (display.empty()) {
-        unsetenv("DISPLAY");
-    } else {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // In a sanitizer build, the block that the D-Bus library loaded by
-        // SDL keeps to the end is not the program's leak: that library's
-        // leaks alone are not reported.
-        const char *lsan = std::getenv("LSAN_OPTIONS");
-        std::string options = lsan && *lsan ? std::string(lsan) + ":" : "";
-        setenv("LSAN_OPTIONS", (options + "suppressions=\"" LEAK_SUPPRESSIONS "\"").c_str(), 1);
-    }
-    redirect("out.txt", "err.txt");
-    execl(program.c_str(), program.c_str(), (char *)nullptr);
-    _exit(127);
+    how.env = {{"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", nullptr}};
+    // In a sanitizer build, the block that the D-Bus library loaded by SDL
+    // keeps to the end is not the program's leak: that library's leaks alone
+    // are not reported.
+    const char *lsan = std::getenv("LSAN_OPTIONS");
+    std::string options =
+        (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=\"" LEAK_SUPPRESSIONS "\"";
+    if (!display.empty())
+        how.env = {{"WAYLAND_DISPLAY", nullptr},
+                   {"DISPLAY", display.c_str()},
+                   {"SDL_VIDEODRIVER", "x11"},
+                   {"LSAN_OPTIONS", options.c_str()}};
+    return launch({program}, how);
 }
 
 int wait_exit(pid_t pid, int timeout_ms) {
@@ -380,20 +368,14 @@ bool start_wm(const std::string &display, const std::string &config, const std::
               int timeout_ms) {
     if (!on_path("openbox") || manager > 0)
         return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        redirect("", "");
-        setenv("DISPLAY", display.c_str(), 1);
-        // Nothing of the user's is read or written.
-        setenv("HOME", dir.c_str(), 1);
-        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        execlp("openbox", "openbox", "--config-file", config.c_str(), "--sm-disable",
-               (char *)nullptr);
-        _exit(127);
-    }
+    Launch how = helper(SIGTERM);
+    // Nothing of the user's is read or written.
+    how.env = {{"DISPLAY", display.c_str()},
+               {"HOME", dir.c_str()},
+               {"XDG_CACHE_HOME", dir.c_str()},
+               {"XDG_CONFIG_HOME", dir.c_str()},
+               {"XDG_DATA_HOME", dir.c_str()}};
+    pid_t pid = launch({"openbox", "--config-file", config, "--sm-disable"}, how);
     if (pid < 0)
         return false;
     manager = pid;
