@@ -43,8 +43,8 @@ build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 CTEST := $(outside_make) ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-package programs build run check test test-plain test-asan test-web bench \
-	bench-web docs web serve install uninstall deb clean
+.PHONY: all deps deps-package fontgen programs build run check test test-plain test-asan test-web bench \
+	bench-web docs web-config web serve install uninstall deb clean
 
 all: build
 
@@ -54,13 +54,17 @@ deps:
 deps-package:
 	@sh tools/deps.sh package
 
-# The programs first, then the rest of the plain build (the tests, the
-# benchmark, the package's files): the browser edition needs only the
-# programs, as its reference, and the font compiler.
+# The plain build in three steps, so that the browser edition's build can
+# start early: the font compiler, which that build runs; the programs, its
+# tests' reference; and the rest (the tests, the benchmark, the package's
+# files).
 PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE
-programs: deps
+fontgen: deps
 	cmake -S . -B build -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build --target fontgen $(PROGRAMS) $(build_jobs)
+	+cmake --build build --target fontgen $(build_jobs)
+
+programs: fontgen
+	+cmake --build build --target $(PROGRAMS) $(build_jobs)
 
 build: programs
 	+cmake --build build $(build_jobs)
@@ -88,10 +92,13 @@ bench: build bench-web
 # rebuilt; its scratch files stay in build/.
 EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/share/nodejs
 
-web: programs
+# Its configuration, slow with Emscripten's checks, waits for nothing.
+web-config: deps
 	mkdir -p build/emtmp
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
 		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen >/dev/null
+
+web: web-config fontgen
 	+$(EMENV) cmake --build build/emscripten $(build_jobs)
 
 serve: web
@@ -103,7 +110,7 @@ node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
-test-web: web node_modules
+test-web: web programs node_modules
 	node --test --test-concurrency=$(JOBS) tests/web/
 
 bench-web: web node_modules
