@@ -34,17 +34,14 @@ const kymo = (() => {
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
 
-    // Figures for the tests and the benchmark.
-    const figures = {
-        firstFrame: null,  // performance.now() when the first picture was drawn
-        flips: [],         // performance.now() of each page shown
-        computeMs: 0,      // time the program computed between its yields
-        showMs: 0,         // time spent putting pictures on the canvas
-        shown: 0,          // pictures put on the canvas
-        waiting: false,    // the program waits for a key
-        exitStatus: null,
-    };
-    let computeFrom = null;
+    let paused = false;       // the layer's pause (the Pause key) holds the run
+    let pausedHidden = false; // the page paused it while the tab is hidden
+
+    // The instruments of the tests and the benchmark, when a test has put
+    // them into the page (window.kymoInstruments): told of each page shown,
+    // each wait and its end, each picture put on the canvas and the end.
+    const instruments = window.kymoInstruments || { note() {} };
+    const note = instruments.note;
 
     // Short yields without the timer: a message to ourselves.
     const hops = [];
@@ -53,7 +50,7 @@ const kymo = (() => {
     function hop(f) { hops.push(f); channel.port2.postMessage(0); }
 
     function setWaiting(on) {
-        figures.waiting = on;
+        note('waiting', on);
         document.body.dataset.waiting = on ? '1' : '0';
     }
 
@@ -61,14 +58,12 @@ const kymo = (() => {
     const hooks = {
         present(flip) {
             dirty = true;
-            if (flip && figures.flips.length < 100000)
-                figures.flips.push(performance.now());
+            if (flip)
+                note('flip');
         },
         takeKey() { return queue.shift() || null; },
         sleep(ms, waiting) {
-            if (computeFrom !== null)
-                figures.computeMs += performance.now() - computeFrom;
-            computeFrom = null;
+            note('sleep');
             setWaiting(!!waiting);
             return new Promise(resolve => {
                 let timer = null, done = false;
@@ -81,7 +76,7 @@ const kymo = (() => {
                     if (timer !== null)
                         clearTimeout(timer);
                     setWaiting(false);
-                    computeFrom = performance.now();
+                    note('wake');
                     resolve();
                 };
                 wake = end;
@@ -104,6 +99,7 @@ const kymo = (() => {
             setTimeout(() => URL.revokeObjectURL(url), 60000);
         },
         paused(on) {
+            paused = !!on;
             const b = document.querySelector('#tipke [data-key="Pause"]');
             if (b)
                 b.classList.toggle('ukljuceno', !!on);
@@ -155,15 +151,11 @@ const kymo = (() => {
         if (!dirty || !M)
             return;
         dirty = false;
-        const t = performance.now();
+        note('show');
         const at = M._web_picture();
         image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
         ctx.putImageData(image, 0, 0);
-        const done = performance.now();
-        figures.showMs += done - t;
-        figures.shown++;
-        if (figures.firstFrame === null)
-            figures.firstFrame = done;
+        note('shown');
     }
 
     // The largest 4:3 place in the box, centred; the rest stays black.
@@ -230,7 +222,8 @@ const kymo = (() => {
         queue = [];
         wake = null;
         traceText = null;
-        figures.exitStatus = null;
+        note('start');
+        paused = pausedHidden = false;
         running = true;
         ended = false;
         endNote.hidden = true;
@@ -258,7 +251,7 @@ const kymo = (() => {
         flushPane();
         running = false;
         ended = true;
-        figures.exitStatus = code;
+        note('exit', code);
         setWaiting(false);
         try {
             traceText = M.FS.readFile('/trace.txt', { encoding: 'utf8' });
@@ -356,13 +349,29 @@ const kymo = (() => {
         document.getElementById('tipke').hidden = true;
     }
 
+    // A tab in the background holds the run as the Pause key does, and lets
+    // it go on where it was when the tab comes back. A pause of the reader's
+    // own stays as it is.
+    function visibility() {
+        if (document.hidden) {
+            if (running && !paused && !pausedHidden) {
+                pausedHidden = true;
+                hand('Pause', 0);
+            }
+        } else if (pausedHidden) {
+            pausedHidden = false;
+            hand('Pause', 0);
+        }
+    }
+    document.addEventListener('visibilitychange', visibility);
+
     new ResizeObserver(fit).observe(box);
     fit();
     requestAnimationFrame(refresh);
 
     return {
         start,
-        figures,
+        figures: instruments.figures,
         trace: () => traceText,
         // The trace as the program has written it so far.
         traceNow() {

@@ -1,35 +1,68 @@
 // The benchmark of the browser edition, in headless Chromium:
-//   - transfer of one program's page, all its files gzip-compressed (at most
-//     150 KB);
+//   - the transfer of each page, every file it loads gzip-compressed (a
+//     program's page at most 150 KB), the landing page's pictures, and the
+//     whole folder as the service worker keeps it;
 //   - the first frame drawn after navigation (at most 300 ms), the best and
 //     the median of several loads;
 //   - a frame's own computing time in the page (the program's drawing
 //     between its yields, plus putting the picture on the canvas; under
 //     2 ms), over 5 s of a KYMO-STA run, and the pace of that run (70
-//     pages a second, within 3 %).
+//     pages a second, within 3 %);
+//   - the main thread's time while KYMO-STA animates, side by side with a
+//     floor page (floor.html) that only puts one 640 x 350 picture on a
+//     canvas at each display refresh: Chromium's own count of the time its
+//     tasks took (TaskDuration) over the same 5 s of wall time, the pages
+//     taken in turn, three times; the pages as shipped, without the tests'
+//     instruments. The ratio should be at most 1.5. And KYMO-STA's time once
+//     its tab has gone to the background, where the run is held.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { webDir, startBrowser, stopBrowser, openPage, animations } from './common.mjs';
 
 const names = ['UPUTE', ...animations.map(a => a[0])];
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-
-console.log('Transfer of a page, gzip -9:');
-for (const name of names) {
-    const files = [`${name}.html`, 'kymo.css', 'kymo.js', `${name}.js`];
-    const bytes = files.reduce((n, f) =>
-        n + zlib.gzipSync(fs.readFileSync(path.join(webDir, f)), { level: 9 }).length, 0);
-    console.log(`  ${name.padEnd(9)} ${(bytes / 1024).toFixed(1)} KB` + (bytes > 150 * 1024 ? '  (over 150 KB)' : ''));
-}
+const gz = file => zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
+const kb = bytes => `${(bytes / 1024).toFixed(1)} KB`;
+const floor = pathToFileURL(path.join(path.dirname(fileURLToPath(import.meta.url)), 'floor.html')).href;
+const address = (name, args) => `${name}.html` + (args.length ? '?args=' + args.join('+') : '');
 
 const env = await startBrowser();
+
+// The files a page loads, as it loads them from the server.
+async function loaded(file) {
+    const page = await openPage(env, file, { bare: true });
+    const files = new Set([path.basename(new URL(page.url()).pathname)]);
+    page.on('request', r => {
+        const u = new URL(r.url());
+        if (u.origin === new URL(env.url).origin)
+            files.add(decodeURIComponent(u.pathname.slice(1)));
+    });
+    await page.reload({ waitUntil: 'load' });
+    await page.context().close();
+    return [...files];
+}
+
+console.log('Transfer of a page, every file it loads, gzip -9:');
+for (const file of ['index.html', ...animations.map(([n, a]) => address(n, a)), 'UPUTE.html']) {
+    const files = await loaded(file);
+    const bytes = files.reduce((n, f) => n + gz(f), 0);
+    const name = file.split(/[.?]/)[0];
+    const over = name !== 'index' && bytes > 150 * 1024 ? '  (over 150 KB)' : '';
+    console.log(`  ${name.padEnd(9)} ${kb(bytes).padStart(9)} in ${files.length} files${over}`);
+}
+const pictures = animations.reduce((n, [name]) => n + fs.statSync(path.join(webDir, `${name}.png`)).size, 0);
+console.log(`  the landing page's five pictures together: ${kb(pictures)}` + (pictures > 300 * 1024 ? '  (over 300 KB)' : ''));
+const all = fs.readdirSync(webDir);
+console.log(`  the whole folder, as the service worker keeps it after the first visit: ` +
+    `${kb(all.reduce((n, f) => n + gz(f), 0))} in ${all.length} files`);
+
 console.log('First frame drawn after navigation, 7 loads:');
 for (const [name, args] of animations) {
     const times = [];
     for (let i = 0; i < 7; i++) {
-        const q = args.length ? '?args=' + args.join('+') : '';
-        const page = await openPage(env, `${name}.html${q}`);
+        const page = await openPage(env, address(name, args));
         await page.waitForFunction(() => kymo.figures.firstFrame !== null);
         times.push(await page.evaluate(() => kymo.figures.firstFrame));
         await page.context().close();
@@ -38,22 +71,65 @@ for (const [name, args] of animations) {
 }
 
 console.log("A frame's own computing time, KYMO-STA at 70 fps over 5 s:");
-const page = await openPage(env, 'KYMO-STA.html?keys=space');
-await page.waitForFunction(() => kymo.figures.flips.length > 35);
-const a = await page.evaluate(() => ({ ...kymo.figures, flips: kymo.figures.flips.length }));
-await page.waitForTimeout(5000);
-const b = await page.evaluate(() => ({ ...kymo.figures, flips: kymo.figures.flips.length }));
-const frames = b.flips - a.flips, shown = b.shown - a.shown;
-const compute = (b.computeMs - a.computeMs) / frames, show = (b.showMs - a.showMs) / shown;
-console.log(`  ${frames} frames: program ${compute.toFixed(3)} ms a frame, ` +
-    `canvas ${show.toFixed(3)} ms a picture (${shown} pictures), together ${(compute + show).toFixed(3)} ms`);
-// The pace over the same 5 s, on the program's own clock: 70 pages a second
-// when the machine keeps up.
-const fps = await page.evaluate(n => {
-    const f = kymo.figures.flips, last = f.length - 1;
-    return (last - n) / ((f[last] - f[n]) / 1000);
-}, a.flips - 1);
-console.log(`The pace: ${fps.toFixed(2)} pages a second` +
-    (Math.abs(fps - 70) > 70 * 0.03 ? '  (more than 3 % off 70)' : ''));
-await page.context().close();
+{
+    const page = await openPage(env, 'KYMO-STA.html?keys=space');
+    await page.waitForFunction(() => kymo.figures.flips.length > 35);
+    const a = await page.evaluate(() => ({ ...kymo.figures, flips: kymo.figures.flips.length }));
+    await page.waitForTimeout(5000);
+    const b = await page.evaluate(() => ({ ...kymo.figures, flips: kymo.figures.flips.length }));
+    const frames = b.flips - a.flips, shown = b.shown - a.shown;
+    const compute = (b.computeMs - a.computeMs) / frames, show = (b.showMs - a.showMs) / shown;
+    console.log(`  ${frames} frames: program ${compute.toFixed(3)} ms a frame, ` +
+        `canvas ${show.toFixed(3)} ms a picture (${shown} pictures), together ${(compute + show).toFixed(3)} ms`);
+    // The pace over the same 5 s, on the program's own clock: 70 pages a
+    // second when the machine keeps up.
+    const fps = await page.evaluate(n => {
+        const f = kymo.figures.flips, last = f.length - 1;
+        return (last - n) / ((f[last] - f[n]) / 1000);
+    }, a.flips - 1);
+    console.log(`The pace: ${fps.toFixed(2)} pages a second` +
+        (Math.abs(fps - 70) > 70 * 0.03 ? '  (more than 3 % off 70)' : ''));
+    await page.context().close();
+}
+
+// The main thread's busy time over 5 s of wall time, from Chromium's own
+// metrics, once the page has run for a second; hidden: with the page told
+// that its tab has gone to the background (the display refreshes, which a
+// real background tab does not have, go on).
+async function mainThread(target, hidden = false) {
+    const page = await openPage(env, target, { bare: true });
+    await page.setViewportSize({ width: 1366, height: 768 });
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.waitForTimeout(1000);
+    if (hidden)
+        await page.evaluate(() => {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange'));
+        });
+    const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+        .map(m => [m.name, m.value]));
+    const a = await metrics();
+    await page.waitForTimeout(5000);
+    const b = await metrics();
+    await page.context().close();
+    const wall = b.Timestamp - a.Timestamp;
+    return { task: (b.TaskDuration - a.TaskDuration) / wall, script: (b.ScriptDuration - a.ScriptDuration) / wall };
+}
+
+console.log('Main thread busy while animating, share of one core over 5 s, the pages in turn:');
+const ratios = [];
+for (let round = 1; round <= 3; round++) {
+    const sta = await mainThread('KYMO-STA.html?keys=space');
+    const base = await mainThread(floor);
+    ratios.push(sta.task / base.task);
+    const pc = v => `${(v * 100).toFixed(1)} %`;
+    console.log(`  ${round}: KYMO-STA ${pc(sta.task)} (script ${pc(sta.script)}), ` +
+        `floor ${pc(base.task)} (script ${pc(base.script)}), ratio ${(sta.task / base.task).toFixed(2)}`);
+}
+const ratio = median(ratios);
+console.log(`  median ratio ${ratio.toFixed(2)}` + (ratio > 1.5 ? '  (over 1.5)' : ''));
+const held = await mainThread('KYMO-STA.html?keys=space', true);
+console.log(`  KYMO-STA with its tab in the background, held: ${(held.task * 100).toFixed(1)} %`);
 await stopBrowser(env);

@@ -71,9 +71,15 @@ export async function stopBrowser({ browser, server, home }) {
 const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protocol === 'blob:' ||
     (u.protocol === 'http:' && u.hostname === '127.0.0.1');
 
-export async function openPage(env, address) {
-    const context = await env.browser.newContext({ acceptDownloads: true });
+// The instruments (instruments.js) are put into every page first, unless
+// bare is set: the page as it is shipped. locale is the browser's language.
+export const instruments = path.join(top, 'tests/web/instruments.js');
+
+export async function openPage(env, address, { bare = false, locale } = {}) {
+    const context = await env.browser.newContext({ acceptDownloads: true, locale });
     await context.route(u => !local(u), r => r.abort());
+    if (!bare)
+        await context.addInitScript({ path: instruments });
     const page = await context.newPage();
     page.problems = [];
     page.on('request', r => {

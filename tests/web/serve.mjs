@@ -12,6 +12,7 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Starts serving root on 127.0.0.1:port (0: any free port); resolves to
