@@ -43,7 +43,7 @@ build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 CTEST := $(outside_make) ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-package fontgen programs build run check test test-plain test-asan test-web bench \
+.PHONY: all deps deps-package programs build run check test test-plain test-asan test-web bench \
 	bench-web docs web-config web serve install uninstall deb clean
 
 all: build
@@ -54,17 +54,15 @@ deps:
 deps-package:
 	@sh tools/deps.sh package
 
-# The plain build in three steps, so that the browser edition's build can
-# start early: the font compiler, which that build runs; the programs, its
-# tests' reference; and the rest (the tests, the benchmark, the package's
+# The plain build in two steps, so that the browser edition's build can
+# start early: first the programs and the tools that its build runs (the
+# font compiler, the icon maker; the programs make its pictures and are its
+# tests' reference), then the rest (the tests, the benchmark, the package's
 # files).
 PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE
-fontgen: deps
+programs: deps
 	cmake -S . -B build -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build --target fontgen $(build_jobs)
-
-programs: fontgen
-	+cmake --build build --target $(PROGRAMS) $(build_jobs)
+	+cmake --build build --target fontgen icongen $(PROGRAMS) $(build_jobs)
 
 build: programs
 	+cmake --build build $(build_jobs)
@@ -98,7 +96,7 @@ web-config: deps
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
 		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen >/dev/null
 
-web: web-config fontgen
+web: web-config programs
 	+$(EMENV) cmake --build build/emscripten $(build_jobs)
 
 serve: web
@@ -110,7 +108,7 @@ node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
-test-web: web programs node_modules
+test-web: web node_modules
 	node --test --test-concurrency=$(JOBS) tests/web/
 
 bench-web: web node_modules
