@@ -1,5 +1,5 @@
-// console.h - the text console under getch, kbhit and delay (console.cpp;
-// in the browser the page's text pane, web_console.cpp), the switch that
+// console.h - the text console under getch, kbhit and delay (native/console.cpp;
+// in the browser the page's text pane, web/console.cpp), the switch that
 // hands those three calls to the graphics mode, and the signals that end the
 // program. Internal to the layer.
 //

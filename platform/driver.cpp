@@ -9,6 +9,7 @@
 // error names the file and line, in the programs' Croatian 7-bit encoding,
 // since it is printed after "Gre{ka: ", with each byte outside 0x20 to 0x7E
 // shown as \xHH.
+#include "keys.h"
 #include "layer.h"
 
 #include <cerrno>
@@ -37,21 +38,6 @@ bool number(const std::string &s, long lo, long hi, long &out) {
     return out >= lo && out <= hi;
 }
 
-struct Named {
-    const char *name;
-    int code; // the character code, or the scan code when two is set
-    bool two; // gives 0 and then code
-};
-const Named named_keys[] = {
-    {"esc", 27, false},      {"enter", 13, false}, {"space", 32, false}, {"tab", 9, false},
-    {"backspace", 8, false}, {"left", 75, true},   {"right", 77, true},  {"up", 72, true},
-    {"down", 80, true},      {"home", 71, true},   {"end", 79, true},    {"pgup", 73, true},
-    {"pgdn", 81, true},      {"ins", 82, true},    {"del", 83, true},    {"f1", 59, true},
-    {"f2", 60, true},        {"f3", 61, true},     {"f4", 62, true},     {"f5", 63, true},
-    {"f6", 64, true},        {"f7", 65, true},     {"f8", 66, true},     {"f9", 67, true},
-    {"f10", 68, true},
-};
-
 bool key_codes(const std::string &tok, std::string &codes) {
     long n;
     if (number(tok, 0, 255, n)) {
@@ -63,11 +49,10 @@ bool key_codes(const std::string &tok, std::string &codes) {
         codes += tok[0];
         return true;
     }
-    for (const Named &k : named_keys)
-        if (strcasecmp(tok.c_str(), k.name) == 0) {
-            if (k.two)
-                codes += '\0';
-            codes += (char)k.code;
+    for (int k = 0; k < pc_key_count; k++)
+        if (pc_keys[k].name && strcasecmp(tok.c_str(), pc_keys[k].name) == 0) {
+            uint8_t c[2];
+            codes.append((const char *)c, (size_t)pc_codes((PcKey)k, c));
             return true;
         }
     return false;
@@ -105,20 +90,6 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
             break;
     }
     return true;
-}
-
-std::string printable(const std::string &text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c <= 0x7E) {
-            out += (char)c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 namespace {

@@ -15,12 +15,16 @@ namespace layer {
 constexpr int W = 640, H = 350;
 
 // The two pages of palette indices, the palette in 6-bit components, and
-// which page is active and which is shown.
+// which page is active and which is shown (pages.cpp).
 extern uint8_t page[2][H][W];
 extern uint8_t palette[16][3];
 extern int active, visual;
-// True while getch waits for a key from the window's keyboard.
-extern bool waiting_for_key;
+
+// A 6-bit palette component as 8 bits: v * 4 + v / 16, so that 0 is 0 and
+// 63 is 255.
+inline uint8_t widen(uint8_t v) {
+    return (uint8_t)(v * 4 + v / 16);
+}
 
 // One group of the key script: the codes that enter the keyboard buffer just
 // before kbhit call number at (0: from the start).
@@ -66,12 +70,26 @@ std::string find_driver(std::string &none);
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
 
-// Text from the driver file as a message shows it: each byte outside 0x20
-// to 0x7E as \xHH, so that no byte of the file reaches the terminal as a
-// control character.
+// The settings of the graphics mode open now (pages.cpp), whether it is open,
+// and the screen showing the visual page as it stands: the device is given
+// the picture when the visual page or the palette differs from what it last
+// showed, and the recording sees it from now on. Each page shown and each
+// wait of the program comes here.
+extern Settings settings;
+extern bool graphics_open;
+void show();
+
+// One byte of text as messages and the trace show it: a byte from 0x20 to
+// 0x7E as itself, every other one as \xHH, so that no byte reaches a terminal
+// as a control character; with quoting, also '"' and '\\' as \" and \\, for
+// a text between double quotes. Writes the 1 to 4 characters into out, with
+// a NUL after them, and returns how many (trace.cpp).
+int escape_byte(unsigned char c, bool quoting, char out[5]);
+// Text from the driver file, the environment or the settings as a message
+// shows it: each byte as escape_byte gives it, without quoting.
 std::string printable(const std::string &text);
 
-// The call trace (graph.cpp): when the driver file names a trace file, each
+// The call trace (trace.cpp): when the driver file names a trace file, each
 // call of the programs into the layer writes one line: its name and its
 // integer arguments, then text as a quoted string when it has one. Every
 // call of the layer comes here first, so this is also where a signal that
@@ -79,6 +97,9 @@ std::string printable(const std::string &text);
 // A trace that cannot be written is said once on the error output and
 // written no further.
 extern FILE *trace_file;
+// The trace written out (at the end of the graphics mode, and where the
+// device lets others read it as it goes).
+void trace_flush();
 void trace_line(const char *name, std::initializer_list<long long> args, const char *text);
 inline void trace(const char *name, std::initializer_list<long long> args,
                   const char *text = nullptr) {
@@ -91,38 +112,51 @@ inline void trace(const char *name, std::initializer_list<long long> args,
 // solid lines one pixel wide, current position (0, 0).
 void draw_reset();
 
-// The keyboard buffer, fed by the devices.
+// The keyboard (keyboard.cpp): its buffer of 256 codes, which the devices
+// and the key script fill (a code that finds it full is lost), and how far
+// the key script has come.
 void key_push(uint8_t code);
+bool keys_waiting();
+// True once every group of the key script has entered the buffer.
+bool script_used_up();
+// getch, kbhit and delay of the graphics mode.
+extern const KeyboardHooks graph_keyboard;
+// The keyboard of a graphics mode that opens: the buffer empty, the script
+// from its start, its keys from the start in the buffer.
+void keyboard_start();
+
+// The pace (pace.cpp): the schedule of the pages shown, on the device's
+// clock. pace_start begins it now, at fps pages a second (0: the device's
+// unpaced rate); pace_page waits until the next page is due; pace_delay
+// waits ms milliseconds and moves the schedule on by them; pace_add moves it
+// on by a wait of ns that has passed (a wait for a key).
+void pace_start(int fps);
+void pace_page();
+void pace_delay(unsigned short ms);
+void pace_add(long long ns);
+
+// The outputs that the driver file names (outputs.cpp): outputs_open opens
+// the trace and the recording and makes the frames' folder, or returns false
+// with err set; write_frame writes the visual page as the next frame.
+bool outputs_open(std::string &err);
+void write_frame();
+// The name of the n-th picture that the program named program saves on the
+// screen's Print Screen key: NAME-0001.png, NAME-0002.png and so on.
+std::string picture_name(const std::string &program, int n);
 
 // Writes a 640 x 350 page as an indexed PNG in the given palette into a file
-// open for writing, which stays open.
+// open for writing, which stays open (native/png.cpp; the browser edition
+// writes no PNG file: false).
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 
-// The animated GIF recording (gif.cpp): record_frame says that from time ns
-// on the screen shows the visual page as it stands; record_close ends the
-// file at time ns.
+// The animated GIF recording (native/gif.cpp; the browser edition refuses
+// it at record_open): record_frame says that from time ns on the screen
+// shows the visual page as it stands; record_close ends the file at time ns.
 bool record_open(const char *path, std::string &err);
 void record_frame(long long ns);
 void record_close(long long ns);
 
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];
-
-// The window device (window.cpp; in the browser, the page's canvas in
-// web.cpp).
-// Opens a window titled title, showing the visual page. On failure returns
-// false and sets err to a Croatian 7-bit text.
-bool window_open(const char *title, const Settings &s, std::string &err);
-// Shows the visual page as it stands, in the current palette.
-void window_present();
-// Handles the window's events: keys become codes through key_push, closing
-// the window pushes 27. Waits at most wait_ms for an event (0: only what is
-// there now).
-void window_pump(int wait_ms);
-// The last part of a wait, less than a millisecond: the window sleeps it;
-// the page, which has no such short sleep, yields to the browser for the
-// shortest time it can, as often as the wait's loop asks.
-void window_nap(long long ns);
-void window_close();
 
 } // namespace layer

@@ -1,6 +1,7 @@
 // When the window is given a new picture: the layer's own logic, with a
 // stand-in for the window device that counts the pictures it is given.
 #include "conio.h"
+#include "device.h"
 #include "graphics.h"
 #include "harness.h"
 #include "layer.h"
@@ -9,22 +10,29 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// The stand-in window: it opens at once, counts window_present calls and,
-// when the program waits for a key, has Esc pressed.
+// The stand-in window: it opens at once, counts the pictures it is given
+// and, when the program waits for a key, has Esc pressed.
 namespace layer {
 int presents;
-bool window_open(const char *, const Settings &, std::string &) {
+namespace {
+bool open(const char *, const Settings &, std::string &) {
     return true;
 }
-void window_present() {
+void present() {
     presents++;
 }
-void window_pump(int wait_ms) {
-    if (wait_ms > 0)
+void events() {}
+void wait(long long until_ns) {
+    if (until_ns == forever)
         key_push(27);
 }
-void window_nap(long long) {}
-void window_close() {}
+long long now() {
+    return 0;
+}
+void title(const char *) {}
+void close() {}
+} // namespace
+const Device screen_device = {open, present, events, wait, now, title, close, 0};
 } // namespace layer
 
 namespace {

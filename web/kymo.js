@@ -33,6 +33,7 @@ const kymo = (() => {
     let letters = {};      // 7-bit character -> letter, from the program
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
+    let name = program;    // the program's name, as the title says it
 
     let paused = false;       // the layer's pause (the Pause key) holds the run
     let pausedHidden = false; // the page paused it while the tab is hidden
@@ -54,7 +55,7 @@ const kymo = (() => {
         document.body.dataset.waiting = on ? '1' : '0';
     }
 
-    // What the program calls (platform/web.cpp, platform/web_console.cpp).
+    // What the program calls (platform/web/browser.cpp, platform/web/console.cpp).
     const hooks = {
         present(flip) {
             dirty = true;
@@ -85,19 +86,26 @@ const kymo = (() => {
                 else if (ms === 0)
                     hop(end);
                 else if (ms > 0)
-                    timer = setTimeout(end, ms);
+                    timer = setTimeout(end, Math.ceil(ms));
             });
         },
-        download(name, bytes) {
-            const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-            const a = document.createElement('a');
-            a.href = url;
-            a.download = name;
-            document.body.appendChild(a);
-            a.click();
-            a.remove();
-            setTimeout(() => URL.revokeObjectURL(url), 60000);
+        // Print Screen: what the canvas shows, made the visible page now,
+        // through the canvas's own PNG encoder.
+        download(name) {
+            paint();
+            canvas.toBlob(blob => {
+                const url = URL.createObjectURL(blob);
+                const a = document.createElement('a');
+                a.href = url;
+                a.download = name;
+                document.body.appendChild(a);
+                a.click();
+                a.remove();
+                setTimeout(() => URL.revokeObjectURL(url), 60000);
+            }, 'image/png');
         },
+        // The name that the title gives while a Pause lasts.
+        title(text) { name = text; },
         paused(on) {
             paused = !!on;
             const b = document.querySelector('#tipke [data-key="Pause"]');
@@ -105,7 +113,7 @@ const kymo = (() => {
                 b.classList.toggle('ukljuceno', !!on);
             say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
             // As the window's title says it.
-            document.title = on ? `${program} - pauza` : title;
+            document.title = on ? `${name} - pauza` : title;
         },
         letters(table) {
             letters = {};
@@ -145,6 +153,13 @@ const kymo = (() => {
         paneText = '';
     }
 
+    // The canvas made the visible page as it stands.
+    function paint() {
+        const at = M._web_picture();
+        image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
+        ctx.putImageData(image, 0, 0);
+    }
+
     // Each display refresh shows the newest picture.
     function refresh() {
         requestAnimationFrame(refresh);
@@ -152,9 +167,7 @@ const kymo = (() => {
             return;
         dirty = false;
         note('show');
-        const at = M._web_picture();
-        image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
-        ctx.putImageData(image, 0, 0);
+        paint();
         note('shown');
     }
 

@@ -178,8 +178,10 @@ export function headless(dir, name, args, keys) {
     return { frames, trace, out, status };
 }
 
-// An indexed PNG (as the layer writes them, 1 to 8 bits a pixel): its size,
-// its palette as [r, g, b] and its pixels as palette indices.
+// A PNG file: indexed (as the layer writes them, 1 to 8 bits a pixel) gives
+// its size, its palette as [r, g, b] and its pixels as palette indices;
+// 8-bit RGB or RGBA (as a browser's canvas encodes them) gives its size and
+// its pixels in RGBA, as the canvas holds them.
 export function readPng(bytes) {
     if (bytes.readUInt32BE(0) !== 0x89504e47)
         throw new Error('not a PNG');
@@ -202,17 +204,19 @@ export function readPng(bytes) {
         }
         at += 12 + len;
     }
-    if (type !== 3)
-        throw new Error('not an indexed PNG');
+    const channels = { 3: 1, 2: 3, 6: 4 }[type];
+    if (channels === undefined || (type !== 3 && depth !== 8))
+        throw new Error('neither an indexed PNG nor one of 8-bit RGB or RGBA');
     const raw = zlib.inflateSync(Buffer.concat(idat));
-    const stride = Math.ceil(width * depth / 8);
+    const stride = Math.ceil(width * channels * depth / 8);
+    const bpp = Math.max(1, channels * depth / 8);
     const rows = [];
     let prev = Buffer.alloc(stride);
     for (let y = 0; y < height; y++) {
         const f = raw[y * (stride + 1)];
         const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
         for (let i = 0; i < stride; i++) {
-            const a = i > 0 ? line[i - 1] : 0, b = prev[i], c = i > 0 ? prev[i - 1] : 0;
+            const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
             let p;
             if (f === 0) p = 0;
             else if (f === 1) p = a;
@@ -226,6 +230,14 @@ export function readPng(bytes) {
         }
         rows.push(line);
         prev = line;
+    }
+    if (type !== 3) {
+        const rgba = Buffer.alloc(width * height * 4, 255);
+        for (let y = 0; y < height; y++)
+            for (let x = 0; x < width; x++)
+                for (let k = 0; k < channels; k++)
+                    rgba[(y * width + x) * 4 + k] = rows[y][x * channels + k];
+        return { width, height, rgba };
     }
     const pixels = new Uint8Array(width * height);
     const per = 8 / depth, mask = (1 << depth) - 1;

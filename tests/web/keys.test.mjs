@@ -1,13 +1,13 @@
 // Real key presses through the browser, and the touch buttons doing the
 // same: start and switch off, the arrows of KYMO-PHS, Esc and the page's
 // message, Enter and the button that start the program again, Pause, and
-// the picture saved as the same PNG as Print Screen.
+// the picture saved as a PNG of the visible page, pixel for pixel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace,
-    withScratch, headless, readPng, pageAddress,
+    withScratch, headless, readPng, pngRgba, difference, pageAddress,
 } from './common.mjs';
 
 let env;
@@ -105,9 +105,9 @@ for (const [way, key] of ways) {
         await closePage(page, assert);
     });
 
-    test(`KYMO-STA by ${way}: the picture is the visible page as Print Screen's PNG`,
+    test(`KYMO-STA by ${way}: the picture is the visible page as a PNG, pixel for pixel`,
         () => withScratch(async dir => {
-            const ref = readPng(fs.readFileSync(headless(dir, 'KYMO-STA', []).frames.at(-1)));
+            const ref = pngRgba(headless(dir, 'KYMO-STA', []).frames.at(-1));
             const page = await openPage(env, pageAddress('KYMO-STA'));
             await untilWaiting(page);
             for (const n of ['0001', '0002']) {
@@ -117,8 +117,7 @@ for (const [way, key] of ways) {
                 await download.saveAs(file);
                 const png = readPng(fs.readFileSync(file));
                 assert.deepEqual([png.width, png.height], [640, 350]);
-                assert.deepEqual(png.palette, ref.palette);
-                assert.ok(Buffer.from(png.pixels).equals(Buffer.from(ref.pixels)), 'the same pixels');
+                assert.equal(difference(png.rgba, ref), null);
             }
             await closePage(page, assert);
         }));

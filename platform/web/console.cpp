@@ -1,12 +1,13 @@
 // The console in the browser: the page's text pane, and the keys and the
-// yield to the page that the browser device shares (web.h). What the program writes
-// to standard output and to the error output goes to the pane byte for
+// yield to the page that the browser device shares (web.h). What the program
+// writes to standard output and to the error output goes to the pane byte for
 // byte, except that the 7-bit Croatian letters appear as the letters they
 // stand for (the table of letters.cpp, which the page is given before
 // main). Keys pressed in the page reach getch and kbhit while the graphics
 // mode is not open, with the codes of the browser device (web.h); Pause and
 // Print Screen do nothing here. delay sleeps, leaving the page alive.
 #include "console.h"
+#include "keys.h"
 #include "web.h"
 
 #include <cstdio>
@@ -33,20 +34,20 @@ enum { mod_ctrl = 1, mod_alt = 2, mod_meta = 4 };
 
 double last_yield_ms;
 
+// The browser's names of the PC keys without a printable character.
 struct Named {
-    const char *name; // as the browser names the key
-    int code;         // the character code, or the scan code when two is set
-    bool two;         // gives 0 and then code
+    const char *name;
+    PcKey key;
 };
 const Named named_keys[] = {
-    {"Enter", 13, false},  {"Escape", 27, false},   {"Backspace", 8, false},
-    {"Tab", 9, false},     {"ArrowLeft", 75, true}, {"ArrowRight", 77, true},
-    {"ArrowUp", 72, true}, {"ArrowDown", 80, true}, {"Home", 71, true},
-    {"End", 79, true},     {"PageUp", 73, true},    {"PageDown", 81, true},
-    {"Insert", 82, true},  {"Delete", 83, true},    {"F1", 59, true},
-    {"F2", 60, true},      {"F3", 61, true},        {"F4", 62, true},
-    {"F5", 63, true},      {"F6", 64, true},        {"F7", 65, true},
-    {"F8", 66, true},      {"F9", 67, true},        {"F10", 68, true},
+    {"Enter", pc_enter},      {"Escape", pc_esc},       {"Backspace", pc_backspace},
+    {"Tab", pc_tab},          {"ArrowLeft", pc_left},   {"ArrowRight", pc_right},
+    {"ArrowUp", pc_up},       {"ArrowDown", pc_down},   {"Home", pc_home},
+    {"End", pc_end},          {"PageUp", pc_pgup},      {"PageDown", pc_pgdn},
+    {"Insert", pc_ins},       {"Delete", pc_del},       {"F1", pc_f1},
+    {"F2", PcKey(pc_f1 + 1)}, {"F3", PcKey(pc_f1 + 2)}, {"F4", PcKey(pc_f1 + 3)},
+    {"F5", PcKey(pc_f1 + 4)}, {"F6", PcKey(pc_f1 + 5)}, {"F7", PcKey(pc_f1 + 6)},
+    {"F8", PcKey(pc_f1 + 7)}, {"F9", PcKey(pc_f1 + 8)}, {"F10", pc_f10},
 };
 
 // The codes of a key named name with modifiers mods; 0 codes for a key that
@@ -67,15 +68,8 @@ int key_codes(const char *name, int mods, uint8_t codes[2]) {
         return 0;
     }
     for (const Named &k : named_keys)
-        if (std::strcmp(name, k.name) == 0) {
-            if (!k.two) {
-                codes[0] = (uint8_t)k.code;
-                return 1;
-            }
-            codes[0] = 0;
-            codes[1] = (uint8_t)k.code;
-            return 2;
-        }
+        if (std::strcmp(name, k.name) == 0)
+            return pc_codes(k.key, codes);
     if (mods & mod_ctrl)
         return 0;
     // A Croatian letter typed on a keyboard that has it.

@@ -1,5 +1,5 @@
-// The window device: the visual page in an SDL2 window, and the window's keys
-// as PC getch codes.
+// The window device (device.h): the visual page in an SDL2 window, and the
+// window's keys as PC getch codes.
 //
 // The 640 x 350 page is shown in the 4:3 shape of the screens this mode was
 // made for, each pixel 1.37 times taller than wide. To keep pixel edges sharp
@@ -22,6 +22,8 @@
 // the program (see x_error); every other X error is handled as Xlib does. A
 // server that goes ends the program with status 1, its recording and trace
 // complete (see x_gone_error).
+#include "device.h"
+#include "keys.h"
 #include "layer.h"
 
 #include <SDL.h>
@@ -53,7 +55,8 @@ SDL_Rect drawn;                       // the place that the surface holds
 uint8_t drawn_page[H][W];             // the page drawn there
 uint32_t drawn_colour[16];            // in these colours
 bool drawn_whole;                     // false: the surface must be drawn anew
-std::string program_name;             // the window's title and the saved pictures' prefix
+std::string program_name;             // the saved pictures' prefix
+std::string title_text;               // the window's title
 bool paused;                          // Pause was pressed and no key has ended it yet
 Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
 
@@ -162,15 +165,15 @@ int char_code(SDL_Keycode sym, Uint16 mod) {
     switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return 13;
+        return pc_keys[pc_enter].code;
     case SDLK_ESCAPE:
-        return 27;
+        return pc_keys[pc_esc].code;
     case SDLK_BACKSPACE:
-        return 8;
+        return pc_keys[pc_backspace].code;
     case SDLK_TAB:
-        return 9;
+        return pc_keys[pc_tab].code;
     case SDLK_SPACE:
-        return 32;
+        return pc_keys[pc_space].code;
     case SDLK_KP_DIVIDE:
         return '/';
     case SDLK_KP_MULTIPLY:
@@ -206,31 +209,32 @@ int char_code(SDL_Keycode sym, Uint16 mod) {
     return (int)sym;
 }
 
-// The scan code of a key without a character (0 when it is neither):
-// the grey keys, and the keypad's while Num Lock is off.
-int scan_code(SDL_Keycode sym, Uint16 mod) {
+// The PC key of a key without a character (-1 when it is neither): the grey
+// keys, and the keypad's while Num Lock is off.
+int scan_key(SDL_Keycode sym, Uint16 mod) {
     struct Key {
         SDL_Keycode grey, pad;
-        int scan;
+        PcKey key;
     };
     static const Key keys[] = {
-        {SDLK_LEFT, SDLK_KP_4, 75},   {SDLK_RIGHT, SDLK_KP_6, 77},
-        {SDLK_UP, SDLK_KP_8, 72},     {SDLK_DOWN, SDLK_KP_2, 80},
-        {SDLK_HOME, SDLK_KP_7, 71},   {SDLK_END, SDLK_KP_1, 79},
-        {SDLK_PAGEUP, SDLK_KP_9, 73}, {SDLK_PAGEDOWN, SDLK_KP_3, 81},
-        {SDLK_INSERT, SDLK_KP_0, 82}, {SDLK_DELETE, SDLK_KP_PERIOD, 83},
+        {SDLK_LEFT, SDLK_KP_4, pc_left},   {SDLK_RIGHT, SDLK_KP_6, pc_right},
+        {SDLK_UP, SDLK_KP_8, pc_up},       {SDLK_DOWN, SDLK_KP_2, pc_down},
+        {SDLK_HOME, SDLK_KP_7, pc_home},   {SDLK_END, SDLK_KP_1, pc_end},
+        {SDLK_PAGEUP, SDLK_KP_9, pc_pgup}, {SDLK_PAGEDOWN, SDLK_KP_3, pc_pgdn},
+        {SDLK_INSERT, SDLK_KP_0, pc_ins},  {SDLK_DELETE, SDLK_KP_PERIOD, pc_del},
     };
     for (const Key &k : keys)
         if (sym == k.grey || (sym == k.pad && !(mod & KMOD_NUM)))
-            return k.scan;
+            return k.key;
     if (sym >= SDLK_F1 && sym <= SDLK_F10)
-        return 59 + (int)(sym - SDLK_F1);
-    return 0;
+        return pc_f1 + (int)(sym - SDLK_F1);
+    return -1;
 }
 
-// The title: the program's name, with " - pauza" while a pause lasts.
+// The title: the one given (at first the program's name), with " - pauza"
+// while a pause lasts.
 void set_title() {
-    SDL_SetWindowTitle(window, paused ? (program_name + " - pauza").c_str() : program_name.c_str());
+    SDL_SetWindowTitle(window, paused ? (title_text + " - pauza").c_str() : title_text.c_str());
 }
 
 // The pause begins or ends; the title says so while it lasts.
@@ -249,8 +253,8 @@ void say_not_saved(const char *file) {
         std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n",
                      printable(file).c_str(), why);
     said = true;
-    SDL_SetWindowTitle(window, (program_name + " - slika se ne mo\xc5\xbe"
-                                               "e zapisati")
+    SDL_SetWindowTitle(window, (title_text + " - slika se ne mo\xc5\xbe"
+                                             "e zapisati")
                                    .c_str());
     notice_until = SDL_GetTicks64() + 4000;
 }
@@ -269,9 +273,10 @@ void end_notice() {
 // that cannot be written (a read-only folder, a full disk, every name taken)
 // is said (say_not_saved).
 void save_picture() {
-    char file[300];
+    std::string name;
     for (int n = 1; n <= 9999; n++) {
-        std::snprintf(file, sizeof file, "%s-%04d.png", program_name.c_str(), n);
+        name = picture_name(program_name, n);
+        const char *file = name.c_str();
         int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
@@ -296,7 +301,7 @@ void save_picture() {
         return;
     }
     errno = EEXIST;
-    say_not_saved(file);
+    say_not_saved(name.c_str());
 }
 
 // Alt+Enter: full screen on the desktop's own resolution, or back to the
@@ -344,9 +349,10 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     }
     if (int c = char_code(k.sym, k.mod)) {
         key_push((uint8_t)c);
-    } else if (int s = scan_code(k.sym, k.mod)) {
-        key_push(0);
-        key_push((uint8_t)s);
+    } else if (int s = scan_key(k.sym, k.mod); s >= 0) {
+        uint8_t codes[2];
+        for (int i = 0, n = pc_codes((PcKey)s, codes); i < n; i++)
+            key_push(codes[i]);
     }
 }
 
@@ -377,9 +383,9 @@ bool handle(const SDL_Event &e) {
     return false;
 }
 
-} // namespace
+void window_close();
 
-bool window_open(const char *title, const Settings &s, std::string &err) {
+bool window_open(const char *name, const Settings &s, std::string &err) {
     // Ctrl+C and kill keep their ordinary meaning instead of becoming a quit
     // event that the program might not be reading.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -415,10 +421,10 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    program_name = title;
+    program_name = title_text = name;
     paused = false;
     notice_until = 0;
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
+    window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (!window && scale > 1) {
         // A scale too large for the desktop's windows: the message names
@@ -457,6 +463,12 @@ bool window_open(const char *title, const Settings &s, std::string &err) {
     return true;
 }
 
+long long window_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void window_present() {
     if (!window)
         return;
@@ -467,8 +479,7 @@ void window_present() {
     uint32_t colour[16];
     for (int i = 0; i < 16; i++) {
         const uint8_t *p = palette[i];
-        colour[i] = SDL_MapRGB(surface->format, (Uint8)(p[0] * 4 + p[0] / 16),
-                               (Uint8)(p[1] * 4 + p[1] / 16), (Uint8)(p[2] * 4 + p[2] / 16));
+        colour[i] = SDL_MapRGB(surface->format, widen(p[0]), widen(p[1]), widen(p[2]));
     }
     bool whole = !drawn_whole || std::memcmp(colour, drawn_colour, sizeof colour) != 0 ||
                  std::memcmp(&dest, &drawn, sizeof dest) != 0;
@@ -556,8 +567,27 @@ void window_pump(int wait_ms) {
     }
 }
 
-void window_nap(long long ns) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+void window_events() {
+    window_pump(0);
+}
+
+// The window waits for its events in whole milliseconds, at most
+// longest_wait_ms at a time; the last part of a millisecond is slept.
+void window_wait(long long until_ns) {
+    long long left = until_ns - window_now();
+    if (left >= 1000000) {
+        window_pump(left / 1000000 > longest_wait_ms ? longest_wait_ms : (int)(left / 1000000));
+    } else {
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+        window_pump(0);
+    }
+}
+
+void window_title(const char *text) {
+    title_text = text;
+    if (window && !notice_until)
+        set_title();
 }
 
 void window_close() {
@@ -570,5 +600,10 @@ void window_close() {
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+} // namespace
+
+const Device screen_device = {window_open, window_present, window_events, window_wait,
+                              window_now,  window_title,   window_close,  0};
 
 } // namespace layer

@@ -1,6 +1,6 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
-// the 16 palette entries widened from 6 to 8 bits (v * 4 + v / 16, so 63 is
-// 255), compressed at zlib's fastest level.
+// the 16 palette entries widened from 6 to 8 bits (widen, layer.h),
+// compressed at zlib's fastest level.
 #include "layer.h"
 
 #include <png.h>
@@ -22,9 +22,9 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; i++) {
-        colours[i].red = (png_byte)(pal[i][0] * 4 + pal[i][0] / 16);
-        colours[i].green = (png_byte)(pal[i][1] * 4 + pal[i][1] / 16);
-        colours[i].blue = (png_byte)(pal[i][2] * 4 + pal[i][2] / 16);
+        colours[i].red = widen(pal[i][0]);
+        colours[i].green = widen(pal[i][1]);
+        colours[i].blue = widen(pal[i][2]);
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);

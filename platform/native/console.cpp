@@ -1,4 +1,4 @@
-// console.cpp - the text console: keys from the terminal or from a redirected
+// The text console: keys from the terminal or from a redirected
 // standard input, the millisecond pause, and the 7-bit Croatian letters shown
 // as UTF-8 on a terminal that expects it.
 //
@@ -9,6 +9,7 @@
 // sends an escape sequence gives 0 and then its PC scan code; an Esc that
 // nothing follows within a short time is the Esc key.
 #include "console.h"
+#include "keys.h"
 
 #include <cerrno>
 #include <csignal>
@@ -191,80 +192,77 @@ int read_byte(int timeout_ms) {
     }
 }
 
-// The scan code for the final letter of a cursor or function key sequence
-// (ESC [ letter, ESC O letter); 0 for a key the PC keyboard does not have.
-int letter_code(int c) {
+// The key of the final letter of a cursor or function key sequence (ESC [
+// letter, ESC O letter); -1 for a key the PC keyboard does not have.
+int letter_key(int c) {
     switch (c) {
     case 'A':
-        return 72; // Up
+        return pc_up;
     case 'B':
-        return 80; // Down
+        return pc_down;
     case 'C':
-        return 77; // Right
+        return pc_right;
     case 'D':
-        return 75; // Left
+        return pc_left;
     case 'H':
-        return 71; // Home
+        return pc_home;
     case 'F':
-        return 79; // End
+        return pc_end;
     case 'P':
-        return 59; // F1
     case 'Q':
-        return 60; // F2
     case 'R':
-        return 61; // F3
     case 'S':
-        return 62; // F4
+        return pc_f1 + c - 'P'; // F1 to F4
     case 'Z':
-        return 15; // Shift+Tab
+        return pc_shift_tab;
     default:
-        return 0;
+        return -1;
     }
 }
 
-// The scan code for ESC [ number ~.
-int tilde_code(int number) {
+// The key of ESC [ number ~.
+int tilde_key(int number) {
     switch (number) {
     case 1:
     case 7:
-        return 71; // Home
+        return pc_home;
     case 2:
-        return 82; // Ins
+        return pc_ins;
     case 3:
-        return 83; // Del
+        return pc_del;
     case 4:
     case 8:
-        return 79; // End
+        return pc_end;
     case 5:
-        return 73; // PgUp
+        return pc_pgup;
     case 6:
-        return 81; // PgDn
+        return pc_pgdn;
     case 23:
-        return 133; // F11
+        return pc_f11;
     case 24:
-        return 134; // F12
+        return pc_f12;
     }
     if (number >= 11 && number <= 15)
-        return 59 + number - 11; // F1 to F5
+        return pc_f1 + number - 11; // F1 to F5
     if (number >= 17 && number <= 21)
-        return 64 + number - 17; // F6 to F10
-    return 0;
+        return pc_f1 + 5 + number - 17; // F6 to F10
+    return -1;
 }
 
-// After an Esc: the scan code of the key whose sequence follows, 0 for a
-// sequence of no known key, -1 when no sequence follows (the Esc key).
+// After an Esc: the key whose sequence follows, -1 for a sequence of no
+// known key, -2 when no sequence follows (the Esc key).
 int read_sequence() {
     int lead = read_byte(sequence_wait_ms);
     int c = lead == 'O' || lead == '[' ? read_byte(sequence_wait_ms) : -1;
     if (c < 0) { // Esc, then perhaps a key of its own
         held_byte = lead;
-        return -1;
+        return -2;
     }
     if (lead == 'O')
-        return letter_code(c);
+        return letter_key(c);
     if (c == '[') { // the Linux console's F1 to F5: ESC [ [ A to E
         c = read_byte(sequence_wait_ms);
-        return c >= 'A' && c <= 'E' ? 59 + c - 'A' : 0;
+        return c >= 'A' && c <= 'E' ? pc_f1 + c - 'A' : -1;
     }
     // Parameters such as "3" or "1;5" (the modifier keys are not told apart),
     // then the final byte.
@@ -276,7 +274,7 @@ int read_sequence() {
         else if (first && c >= '0' && c <= '9' && number < 1000)
             number = number * 10 + c - '0';
     }
-    return c == '~' ? tilde_code(number) : letter_code(c);
+    return c == '~' ? tilde_key(number) : letter_key(c);
 }
 
 // One key from the terminal in raw mode.
@@ -286,15 +284,17 @@ int terminal_key() {
         if (b < 0)
             return 27; // the terminal has gone
         if (b == 127)
-            return 8; // Backspace
+            return pc_keys[pc_backspace].code;
         if (b != 27)
             return b;
-        int code = read_sequence();
-        if (code < 0)
-            return 27;
-        if (code > 0) {
-            next_code = code;
-            return 0;
+        int key = read_sequence();
+        if (key == -2)
+            return pc_keys[pc_esc].code;
+        if (key >= 0) {
+            uint8_t codes[2];
+            pc_codes((PcKey)key, codes);
+            next_code = codes[1];
+            return codes[0];
         }
         // A sequence of a key that a PC keyboard does not have: skipped.
     }

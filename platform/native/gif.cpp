@@ -42,9 +42,9 @@ long long hundredths(long long ns) {
 ColorMapObject *colour_map(const uint8_t pal[16][3]) {
     GifColorType c[16];
     for (int i = 0; i < 16; i++) {
-        c[i].Red = (GifByteType)(pal[i][0] * 4 + pal[i][0] / 16);
-        c[i].Green = (GifByteType)(pal[i][1] * 4 + pal[i][1] / 16);
-        c[i].Blue = (GifByteType)(pal[i][2] * 4 + pal[i][2] / 16);
+        c[i].Red = widen(pal[i][0]);
+        c[i].Green = widen(pal[i][1]);
+        c[i].Blue = widen(pal[i][2]);
     }
     return GifMakeMapObject(16, c);
 }

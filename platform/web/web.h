@@ -1,5 +1,5 @@
-// web.h - what the browser device (web.cpp) and the browser's console
-// (web_console.cpp) share: the keys that the page hands over and the yield
+// web.h - what the browser device (browser.cpp) and the browser's console
+// (console.cpp of this folder) share: the keys that the page hands over and the yield
 // to the page. Internal to the layer.
 //
 // KEYS. The page queues each key pressed in it (and each touch button) as

@@ -1,0 +1,79 @@
+// device.h - the device that shows the pages and brings the keys: what the
+// graphics mode asks of it. Internal to the layer.
+//
+// Three devices stand behind this table, each in a file of its own:
+//   - headless (headless.cpp): no window, nothing shown, a virtual clock;
+//   - the window (native/window.cpp): an SDL window on the desktop;
+//   - the browser (web/browser.cpp): the page's canvas.
+// The driver file's device = headless chooses the first; device = window the
+// second in the native build and the third in the browser edition, which
+// each have one of them (screen_device).
+//
+// What each entry does:
+//   open    Opens the device for the program named name, with the driver
+//           file's settings. On failure returns false and sets err to a
+//           Croatian 7-bit text. The headless device always opens.
+//   show    Shows the visual page as it stands, in the current palette. The
+//           layer calls it only when the visual page or the palette differs
+//           from what it last gave (pages.cpp): at each page shown, at each
+//           delay, and before a wait for a key. Null for a device that shows
+//           nothing; the layer then has nothing to show before a wait for a
+//           key either, and the recording goes on from the page it last saw.
+//   events  Takes the events that have come, without waiting: each key
+//           pressed becomes its codes in the keyboard buffer (key_push),
+//           closing the window is Esc (27). The device's own keys (Pause,
+//           Print Screen, Alt+Enter) act here and give no codes; while a
+//           Pause lasts it holds the program here until the next key. The
+//           layer calls it once at each kbhit, so in the headless device it
+//           counts the polls: once the key script is used up and a million
+//           polls have found no key, the next one finds Esc, so that no
+//           headless run goes on for ever.
+//   wait    Waits until the clock reads until_ns, or less when an event comes
+//           first, taking the events as events does; until_ns == forever
+//           waits for an event alone. The caller waits on by calling again
+//           with the same time (pace.cpp, keyboard.cpp), so a device may
+//           return early whenever it likes. The window waits for its events
+//           in whole milliseconds and sleeps the last part of one; the
+//           browser sets one timer to until_ns, which a key cuts short; the
+//           headless device moves its clock to until_ns at once, and a wait
+//           for an event alone, which nothing can end there, finds Esc.
+//   now     The device's clock in nanoseconds: the machine's steady clock,
+//           or the headless device's virtual clock, which starts at 0 and
+//           only its waits move on. The pace reads time through this alone.
+//   title   Sets the title that the window (the page) shows: the program's
+//           name at open. The window adds " - pauza" to it while a Pause
+//           lasts, and shows a notice there for a few seconds when a Print
+//           Screen fails. The headless device has none.
+//   close   Closes the device; harmless when it is closed.
+//   unpaced The pace of a driver file's fps = 0, in pages a second: 0 (no
+//           schedule) for the window and the browser; 70 for the headless
+//           device, so that its clock moves on and a recording has its time.
+#pragma once
+
+#include "layer.h"
+
+#include <string>
+
+namespace layer {
+
+struct Device {
+    bool (*open)(const char *name, const Settings &s, std::string &err);
+    void (*show)();
+    void (*events)();
+    void (*wait)(long long until_ns);
+    long long (*now)();
+    void (*title)(const char *text);
+    void (*close)();
+    int unpaced;
+};
+
+// A time that never comes: wait(forever) waits for an event alone.
+constexpr long long forever = 0x7FFFFFFFFFFFFFFFLL;
+
+extern const Device headless_device; // headless.cpp
+extern const Device screen_device;   // the window or the page's canvas
+
+// The device of the graphics mode open now, or of the last one.
+extern const Device *device;
+
+} // namespace layer

@@ -1,0 +1,50 @@
+// The headless device: no window and nothing shown, a virtual clock, and the
+// keyboard from the key script alone (device.h).
+//
+// The clock starts at 0 and moves on only when the layer waits: a wait for a
+// time sets it to that time at once, so a run takes no longer than its
+// computing and its pictures carry the times of the pace. A wait for a key,
+// which no keyboard can end here, finds Esc. Once the script is used up and
+// a million polls (kbhit calls) in a row have found no key, the next one
+// finds Esc, so that no headless run goes on for ever.
+#include "device.h"
+
+namespace layer {
+namespace {
+
+long long clock_ns;   // the virtual clock
+long long idle_polls; // polls with the script used up and no key waiting
+
+bool open(const char *, const Settings &, std::string &) {
+    idle_polls = 0;
+    return true;
+}
+
+void events() {
+    if (keys_waiting() || !script_used_up())
+        return;
+    if (idle_polls == 1000000)
+        key_push(27);
+    else
+        idle_polls++;
+}
+
+void wait(long long until_ns) {
+    if (until_ns == forever)
+        key_push(27);
+    else if (until_ns > clock_ns)
+        clock_ns = until_ns;
+}
+
+long long now() {
+    return clock_ns;
+}
+
+void title(const char *) {}
+void close() {}
+
+} // namespace
+
+const Device headless_device = {open, nullptr, events, wait, now, title, close, 70};
+
+} // namespace layer

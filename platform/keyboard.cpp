@@ -1,0 +1,107 @@
+// The keyboard of the graphics mode: the buffer that the device and the key
+// script fill, the script's groups at their kbhit calls, and getch, kbhit and
+// delay while the graphics mode is open (outside it they go to the console).
+#include "device.h"
+#include "layer.h"
+
+namespace layer {
+namespace {
+
+// The keyboard buffer: a ring, so that no key costs an allocation.
+uint8_t keybuf[256];
+unsigned key_head, key_tail;
+
+uint8_t key_pop() {
+    return keybuf[key_tail++ & 255];
+}
+
+// How far the key script has come: the next group to enter the buffer, and
+// the kbhit calls so far.
+size_t next_group;
+long long kbhit_calls;
+
+// The groups of the key script whose kbhit call has come.
+void feed_script(long long call) {
+    while (next_group < settings.keys.size() && settings.keys[next_group].at <= call) {
+        for (char c : settings.keys[next_group].codes)
+            key_push((uint8_t)c);
+        next_group++;
+    }
+}
+
+int graph_getch() {
+    if (!graphics_open) {
+        int c = console_getch();
+        trace("getch", {c});
+        return c;
+    }
+    if (!keys_waiting()) {
+        write_frame();
+        long long start = device->now();
+        // A getch with no key waiting brings the script's next group at
+        // once; once the script is used up the device waits for its
+        // keyboard, the screen showing what the program waits on. The
+        // headless device, which shows nothing, finds Esc there at once.
+        if (next_group < settings.keys.size())
+            feed_script(settings.keys[next_group].at);
+        if (!keys_waiting()) {
+            if (device->show)
+                show();
+            while (!keys_waiting())
+                device->wait(forever);
+        }
+        pace_add(device->now() - start);
+    }
+    int c = key_pop();
+    trace("getch", {c});
+    return c;
+}
+
+int graph_kbhit() {
+    int r;
+    if (!graphics_open) {
+        r = console_kbhit() ? 1 : 0;
+    } else {
+        feed_script(++kbhit_calls);
+        device->events();
+        r = keys_waiting();
+    }
+    trace("kbhit", {r});
+    return r;
+}
+
+void graph_delay(unsigned short ms) {
+    trace("delay", {ms});
+    if (!graphics_open) {
+        console_delay(ms);
+        return;
+    }
+    show();
+    pace_delay(ms);
+}
+
+} // namespace
+
+const KeyboardHooks graph_keyboard = {graph_getch, graph_kbhit, graph_delay};
+
+void key_push(uint8_t code) {
+    if (key_head - key_tail < sizeof keybuf)
+        keybuf[key_head++ & 255] = code;
+}
+
+bool keys_waiting() {
+    return key_head != key_tail;
+}
+
+bool script_used_up() {
+    return next_group == settings.keys.size();
+}
+
+void keyboard_start() {
+    next_group = 0;
+    kbhit_calls = 0;
+    key_head = key_tail = 0;
+    feed_script(0);
+}
+
+} // namespace layer

@@ -1,0 +1,64 @@
+// The outputs that the driver file names, all opened here: the trace file,
+// the animated GIF recording and the folder of frames, and each frame
+// written into it as a PNG file. Also the one naming of the pictures that
+// the screen's Print Screen key saves.
+#include "layer.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace layer {
+namespace {
+
+long frame_number; // the frames written so far
+
+} // namespace
+
+bool outputs_open(std::string &err) {
+    if (!settings.trace.empty() && !trace_file) {
+        trace_file = std::fopen(settings.trace.c_str(), "w");
+        if (!trace_file) {
+            err = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
+            return false;
+        }
+    }
+    if (!settings.record.empty() && !record_open(settings.record.c_str(), err))
+        return false;
+    if (!settings.frames.empty()) {
+        struct stat st;
+        if (mkdir(settings.frames.c_str(), 0777) != 0 &&
+            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
+            return false;
+        }
+    }
+    return true;
+}
+
+void write_frame() {
+    if (settings.frames.empty())
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06ld.png", ++frame_number);
+    std::string path = settings.frames + name;
+    // A frame that cannot be written is said once on the error output; the
+    // program goes on.
+    static bool said;
+    FILE *f = std::fopen(path.c_str(), "wb");
+    bool ok = f && write_png(f, page[visual], palette);
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok && !said) {
+        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
+                     printable(path).c_str());
+        said = true;
+    }
+}
+
+std::string picture_name(const std::string &program, int n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", n);
+    return program + number;
+}
+
+} // namespace layer

@@ -1,0 +1,183 @@
+// The graphics mode: the pages and the palette, initgraph and closegraph,
+// the pages shown on the device, and the errors of initgraph.
+#include "device.h"
+#include "graphics.h"
+#include "layer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace layer {
+
+uint8_t page[2][H][W];
+uint8_t palette[16][3];
+int active, visual;
+Settings settings;
+bool graphics_open = false;
+const Device *device = &headless_device;
+
+namespace {
+
+const uint8_t ega[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+// Error codes of graphresult.
+enum { ok = 0, no_device = -2, no_driver_file = -3, bad_driver_file = -4, no_output = -5 };
+
+int result = 0;
+std::string message; // the text of the last initgraph error
+
+// The picture the device was last given: it is shown again only when the
+// visual page or the palette differs from it.
+uint8_t presented[H][W];
+uint8_t presented_palette[16][3];
+bool presented_any;
+
+// The end of the graphics mode, however the program ends (closegraph, exit,
+// a signal): the recording finished, the trace written out, the device
+// closed.
+void leave_graphics() {
+    // The outputs are finished before the device goes, and the graphics are
+    // marked closed first: should closing the window end the program (an X
+    // server that has gone ends it from inside exit), this runs again with
+    // nothing left to do, and the recording and the trace are complete.
+    bool open = graphics_open;
+    if (graphics_open) {
+        graphics_open = false;
+        record_close(device->now());
+    }
+    trace_flush();
+    if (open)
+        device->close();
+}
+
+} // namespace
+
+void show() {
+    if (!graphics_open)
+        return;
+    if (device->show &&
+        (!presented_any || std::memcmp(presented, page[visual], sizeof presented) != 0 ||
+         std::memcmp(presented_palette, palette, sizeof presented_palette) != 0)) {
+        std::memcpy(presented, page[visual], sizeof presented);
+        std::memcpy(presented_palette, palette, sizeof presented_palette);
+        presented_any = true;
+        device->show();
+    }
+    record_frame(device->now());
+}
+
+} // namespace layer
+
+using namespace layer;
+
+void initgraph(int *driver, int *mode, const char *path) {
+    keyboard_hooks = &graph_keyboard;
+    finish_outputs = leave_graphics;
+    catch_signals();
+    static bool registered = std::atexit(leave_graphics) == 0;
+    (void)registered;
+    if (graphics_open)
+        closegraph();
+    result = ok;
+    message.clear();
+    std::string err, none;
+    std::string file = find_driver(none);
+    DriverFile d = file.empty() ? driver_missing : read_driver(file.c_str(), settings, err);
+    if (d == driver_missing) {
+        settings = Settings();
+        err = none;
+    }
+    if (d != driver_ok) {
+        result = d == driver_missing ? no_driver_file : bad_driver_file;
+        message = err;
+        return;
+    }
+    device = settings.headless ? &headless_device : &screen_device;
+    if (!outputs_open(message)) {
+        result = no_output;
+        return;
+    }
+    trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
+    keyboard_start();
+    std::memset(page, 0, sizeof page);
+    std::memcpy(palette, ega, sizeof palette);
+    active = visual = 0;
+    draw_reset();
+    if (!device->open(program_invocation_short_name, settings, err)) {
+        result = no_device;
+        message = err;
+        return;
+    }
+    device->title(program_invocation_short_name);
+    graphics_open = true;
+    presented_any = false;
+    pace_start(settings.fps);
+    show();
+}
+
+int graphresult() {
+    check_signal();
+    return result;
+}
+
+const char *grapherrormsg(int code) {
+    check_signal();
+    if (code == result && !message.empty())
+        return message.c_str();
+    switch (code) {
+    case ok:
+        return "nema gre{ke";
+    case no_device:
+        return "zaslon se ne mo`e otvoriti";
+    case no_driver_file:
+        return "nema datoteke VGA.DRV";
+    case bad_driver_file:
+        return "neispravna datoteka VGA.DRV";
+    case no_output:
+        return "izlazna datoteka se ne mo`e otvoriti";
+    default:
+        return "nepoznata gre{ka";
+    }
+}
+
+void closegraph() {
+    trace("closegraph", {});
+    leave_graphics();
+}
+
+void setrgbpalette(int entry, int red, int green, int blue) {
+    trace("setrgbpalette", {entry, red, green, blue});
+    uint8_t *p = palette[entry & 15];
+    p[0] = (uint8_t)(red & 63);
+    p[1] = (uint8_t)(green & 63);
+    p[2] = (uint8_t)(blue & 63);
+    // The screen changes colour at once: the recording sees it from now on.
+    if (graphics_open)
+        record_frame(device->now());
+}
+
+int getmaxy() {
+    check_signal();
+    return H - 1;
+}
+
+void setactivepage(int p) {
+    trace("setactivepage", {p});
+    if (p == 0 || p == 1)
+        active = p;
+}
+
+void setvisualpage(int p) {
+    trace("setvisualpage", {p});
+    if (p != 0 && p != 1)
+        return;
+    if (graphics_open)
+        pace_page();
+    visual = p;
+    show();
+    write_frame();
+}
