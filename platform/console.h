@@ -27,6 +27,8 @@
 // ending_signal stays 0.
 #pragma once
 
+#include "letters.h"
+
 #include <csignal>
 
 namespace layer {
@@ -39,11 +41,6 @@ int console_getch();
 int console_kbhit();
 // Sleeps ms milliseconds.
 void console_delay(unsigned short ms);
-
-// The letter that a 7-bit Croatian character stands for, in UTF-8: { s-caron,
-// } c-acute, ~ c-caron, ` z-caron, | d-stroke, [ S-caron, ^ C-caron; null for
-// every other byte (letters.cpp).
-const char *utf8_letter(char c);
 
 // While the graphics layer is in use (from initgraph on), getch, kbhit and
 // delay go to these functions, which trace the call and ask the device or,

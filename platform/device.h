@@ -25,9 +25,9 @@
 //           Print Screen, Alt+Enter) act here and give no codes; while a
 //           Pause lasts it holds the program here until the next key. The
 //           layer calls it once at each kbhit, so in the headless device it
-//           counts the polls: once the key script is used up and a million
-//           polls have found no key, the next one finds Esc, so that no
-//           headless run goes on for ever.
+//           counts the polls: once the key script is used up and the
+//           driver file's limit of polls have found no key, the next one
+//           finds Esc, so that no headless run goes on for ever.
 //   wait    Waits until the clock reads until_ns, or less when an event comes
 //           first, taking the events as events does; until_ns == forever
 //           waits for an event alone. The caller waits on by calling again

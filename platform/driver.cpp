@@ -5,10 +5,10 @@
 // more than once; its last value counts. A byte order mark at the start and
 // lines that end in CR LF are accepted; a NUL byte anywhere is a bad line.
 // Only a regular file of at most 64 KiB is read, and no output (trace,
-// record) may name the driver file itself, nor may two name one file. Every
-// error names the file and line, in the programs' Croatian 7-bit encoding,
-// since it is printed after "Gre{ka: ", with each byte outside 0x20 to 0x7E
-// shown as \xHH.
+// record, frames) may name the driver file itself, nor may two name one
+// file (frames by the folder's own path). Every error names the file and
+// line, in the programs' Croatian 7-bit encoding, since it is printed after
+// "Gre{ka: ", with each byte outside 0x20 to 0x7E shown as \xHH.
 #include "keys.h"
 #include "layer.h"
 
@@ -94,9 +94,9 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 
 namespace {
 
-// The largest driver file read, far above any real one, and the longest line.
+// The largest driver file read, far above any real one (the longest line is
+// in layer.h).
 constexpr size_t max_file = 64 * 1024;
-constexpr size_t max_line = 4094;
 
 // Reads the whole driver file into text. Only a regular file of at most
 // max_file bytes is read: a FIFO, a device or a directory is refused without
@@ -146,15 +146,31 @@ DriverFile read_whole(const char *path, std::string &text, struct stat &st, std:
     return r;
 }
 
+// A device that holds nothing and never waits: /dev/null, /dev/zero or
+// /dev/full, under whatever name.
+bool sink(const struct stat &st) {
+    if (!S_ISCHR(st.st_mode))
+        return false;
+    for (const char *name : {"/dev/null", "/dev/zero", "/dev/full"}) {
+        struct stat d;
+        if (stat(name, &d) == 0 && S_ISCHR(d.st_mode) && d.st_rdev == st.st_rdev)
+            return true;
+    }
+    return false;
+}
+
 // What a file name stands for when outputs are compared: the file itself
-// where it exists, else the name as an absolute path without "." or "..".
+// where it exists, else the name as an absolute path without "." or "..";
+// a slash at the end changes neither ("frames = a.gif/" is a.gif).
 struct Identity {
     bool exists = false, regular = false;
     dev_t dev = 0;
     ino_t ino = 0;
     std::string name;
 };
-Identity identity(const std::string &path) {
+Identity identity(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     Identity id;
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
@@ -181,6 +197,29 @@ bool same_file(const Identity &a, const Identity &b) {
 
 } // namespace
 
+int open_output(const char *path, bool &irregular) {
+    // What stat tells apart is refused without being opened; what takes the
+    // name meanwhile is opened without waiting, and looked at before a byte
+    // of it changes.
+    struct stat st;
+    irregular = stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
+    if (irregular)
+        return -1;
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        irregular = errno == ENXIO; // a FIFO with no reader
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    irregular = fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
+    if (irregular || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     s = Settings();
     std::string text;
@@ -190,7 +229,7 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     if (r == driver_ok && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
     // The line of the value that counts, for each output.
-    int line = 0, trace_at = 0, record_at = 0;
+    int line = 0, trace_at = 0, record_at = 0, frames_at = 0;
     for (size_t p = 0; r == driver_ok && p < text.size();) {
         size_t e = text.find('\n', p);
         std::string raw = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
@@ -243,6 +282,11 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.fps = (int)n;
             else
                 err = bad + " (cijeli broj od 0 do 10000)", ok = false;
+        } else if (key == "limit") {
+            if (number(value, 0, 999999999, n))
+                s.limit = n;
+            else
+                err = bad + " (cijeli broj od 0 do 999999999)", ok = false;
         } else if (key == "keys") {
             std::string why;
             if (!parse_keys(value, s.keys, why))
@@ -252,10 +296,7 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 err = where + "prazna vrijednost za " + key, ok = false;
             else
                 (key == "trace" ? s.trace : key == "frames" ? s.frames : s.record) = value;
-            if (key == "trace")
-                trace_at = line;
-            else if (key == "record")
-                record_at = line;
+            (key == "trace" ? trace_at : key == "frames" ? frames_at : record_at) = line;
         } else {
             err = where + "nepoznat klju~ \"" + key + "\"";
             ok = false;
@@ -264,29 +305,39 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             r = driver_bad;
     }
     // No output may write into the driver file itself, nor two into one
-    // file: a recording over VGA.DRV, or a trace inside a GIF.
+    // file: a recording over VGA.DRV, a trace inside a GIF, frames made in
+    // the place of a recording. Checked before any of them is opened.
     if (r == driver_ok) {
         Identity driver;
         driver.exists = driver.regular = true;
         driver.dev = file.st_dev;
         driver.ino = file.st_ino;
-        Identity trace_id = identity(s.trace), record_id = identity(s.record);
+        struct Output {
+            const char *key;
+            int at;
+            Identity id;
+        } outputs[] = {
+            {"trace", trace_at, identity(s.trace)},
+            {"record", record_at, identity(s.record)},
+            {"frames", frames_at, identity(s.frames)},
+        };
         auto where = [&](int at) {
             return std::string(path) + ", redak " + std::to_string(at) + ": ";
         };
-        r = driver_bad;
-        if (trace_at && same_file(trace_id, driver))
-            err = where(trace_at) + "trace je sama datoteka " + path;
-        else if (record_at && same_file(record_id, driver))
-            err = where(record_at) + "record je sama datoteka " + path;
-        else if (trace_at && record_at && same_file(trace_id, record_id) && trace_at > record_at)
-            err = where(trace_at) + "trace je ista datoteka kao record u retku " +
-                  std::to_string(record_at);
-        else if (trace_at && record_at && same_file(trace_id, record_id))
-            err = where(record_at) + "record je ista datoteka kao trace u retku " +
-                  std::to_string(trace_at);
-        else
-            r = driver_ok;
+        for (const Output &o : outputs)
+            if (r == driver_ok && o.at && same_file(o.id, driver)) {
+                err = where(o.at) + o.key + " je sama datoteka " + path;
+                r = driver_bad;
+            }
+        // Two outputs in one file: the later line is refused, naming the other.
+        for (const Output &a : outputs)
+            for (const Output &b : outputs)
+                if (r == driver_ok && &a < &b && a.at && b.at && same_file(a.id, b.id)) {
+                    const Output &later = a.at > b.at ? a : b, &other = a.at > b.at ? b : a;
+                    err = where(later.at) + later.key + " je ista datoteka kao " + other.key +
+                          " u retku " + std::to_string(other.at);
+                    r = driver_bad;
+                }
     }
     if (r != driver_ok)
         err = printable(err);

@@ -5,8 +5,9 @@
 // time sets it to that time at once, so a run takes no longer than its
 // computing and its pictures carry the times of the pace. A wait for a key,
 // which no keyboard can end here, finds Esc. Once the script is used up and
-// a million polls (kbhit calls) in a row have found no key, the next one
-// finds Esc, so that no headless run goes on for ever.
+// the driver file's limit of polls (kbhit calls) in a row have found no key,
+// the next one finds Esc, so that no headless run goes on for ever and no
+// recording or trace of one grows beyond what a disk holds.
 #include "device.h"
 
 namespace layer {
@@ -14,16 +15,18 @@ namespace {
 
 long long clock_ns;   // the virtual clock
 long long idle_polls; // polls with the script used up and no key waiting
+long limit;           // the polls so allowed before the one that finds Esc
 
-bool open(const char *, const Settings &, std::string &) {
+bool open(const char *, const Settings &s, std::string &) {
     idle_polls = 0;
+    limit = s.limit;
     return true;
 }
 
 void events() {
     if (keys_waiting() || !script_used_up())
         return;
-    if (idle_polls == 1000000)
+    if (idle_polls == limit)
         key_push(27);
     else
         idle_polls++;

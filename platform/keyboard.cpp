@@ -7,12 +7,15 @@
 namespace layer {
 namespace {
 
-// The keyboard buffer: a ring, so that no key costs an allocation.
-uint8_t keybuf[256];
+// The keyboard buffer: a ring, so that no key costs an allocation. It holds
+// every code of the longest key script at once, so that a group of the
+// script, however large, enters it whole.
+uint8_t keybuf[4096];
+static_assert(sizeof keybuf >= max_line && (sizeof keybuf & (sizeof keybuf - 1)) == 0);
 unsigned key_head, key_tail;
 
 uint8_t key_pop() {
-    return keybuf[key_tail++ & 255];
+    return keybuf[key_tail++ % sizeof keybuf];
 }
 
 // How far the key script has come: the next group to enter the buffer, and
@@ -86,7 +89,7 @@ const KeyboardHooks graph_keyboard = {graph_getch, graph_kbhit, graph_delay};
 
 void key_push(uint8_t code) {
     if (key_head - key_tail < sizeof keybuf)
-        keybuf[key_head++ & 255] = code;
+        keybuf[key_head++ % sizeof keybuf] = code;
 }
 
 bool keys_waiting() {

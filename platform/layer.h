@@ -39,6 +39,7 @@ struct Settings {
     bool fullscreen = false;
     int fps = 70;               // 0: unpaced
     std::vector<KeyGroup> keys; // the key script, group by group
+    long limit = 5000;          // headless: empty polls after the script before an Esc
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
@@ -46,9 +47,10 @@ struct Settings {
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
-// error (another kind of file, a larger one, a NUL byte, a bad line, trace or
-// record naming the file itself or one file) sets err to a Croatian 7-bit
-// text that names the file and line, each byte outside 0x20 to 0x7E as \xHH.
+// error (another kind of file, a larger one, a NUL byte, a bad line, trace,
+// record or frames naming the file itself or one file) sets err to a
+// Croatian 7-bit text that names the file and line, each byte outside 0x20
+// to 0x7E as \xHH.
 enum DriverFile { driver_ok, driver_missing, driver_bad };
 DriverFile read_driver(const char *path, Settings &s, std::string &err);
 
@@ -67,8 +69,23 @@ std::vector<std::string> driver_places();
 // 0x20 to 0x7E shown as \xHH.
 std::string find_driver(std::string &none);
 
+// The longest line of the driver file, its line end left out. A key script
+// is one line, and each of its codes takes at least one byte of it, so that
+// no script has more codes than this.
+constexpr size_t max_line = 4094;
+
 // Parses a key script; on error returns false with err saying which token.
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
+
+// Opens an output that the driver file names (trace, record, a frame) for
+// writing from its start, as safely as the driver file is read: a new file
+// is made, an existing regular file emptied. A FIFO, a socket, a folder or a
+// device is refused without waiting and without a byte written to it (a
+// FIFO with no reader cannot hold the program); only the devices that hold
+// nothing and never wait, /dev/null, /dev/zero and /dev/full, are taken as
+// they are. Returns the descriptor, or -1 with irregular set when the name
+// is refused for what it is rather than because it cannot be opened.
+int open_output(const char *path, bool &irregular);
 
 // The settings of the graphics mode open now (pages.cpp), whether it is open,
 // and the screen showing the visual page as it stands: the device is given
@@ -112,9 +129,10 @@ inline void trace(const char *name, std::initializer_list<long long> args,
 // solid lines one pixel wide, current position (0, 0).
 void draw_reset();
 
-// The keyboard (keyboard.cpp): its buffer of 256 codes, which the devices
-// and the key script fill (a code that finds it full is lost), and how far
-// the key script has come.
+// The keyboard (keyboard.cpp): its buffer of 4096 codes, more than any key
+// script holds (max_line), which the devices and the key script fill (a
+// code that finds it full is lost, as a PC's full keyboard buffer loses a
+// key), and how far the key script has come.
 void key_push(uint8_t code);
 bool keys_waiting();
 // True once every group of the key script has entered the buffer.

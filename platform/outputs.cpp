@@ -1,11 +1,13 @@
 // The outputs that the driver file names, all opened here: the trace file,
 // the animated GIF recording and the folder of frames, and each frame
-// written into it as a PNG file. Also the one naming of the pictures that
+// written into it as a PNG file, each file as open_output opens it (no wait
+// on a FIFO or a device). Also the one naming of the pictures that
 // the screen's Print Screen key saves.
 #include "layer.h"
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace layer {
 namespace {
@@ -16,9 +18,14 @@ long frame_number; // the frames written so far
 
 bool outputs_open(std::string &err) {
     if (!settings.trace.empty() && !trace_file) {
-        trace_file = std::fopen(settings.trace.c_str(), "w");
+        bool irregular;
+        int fd = open_output(settings.trace.c_str(), irregular);
+        trace_file = fd < 0 ? nullptr : fdopen(fd, "w");
         if (!trace_file) {
-            err = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
+            if (fd >= 0)
+                close(fd);
+            err = "datoteka traga " + printable(settings.trace) +
+                  (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
             return false;
         }
     }
@@ -44,7 +51,11 @@ void write_frame() {
     // A frame that cannot be written is said once on the error output; the
     // program goes on.
     static bool said;
-    FILE *f = std::fopen(path.c_str(), "wb");
+    bool irregular;
+    int fd = open_output(path.c_str(), irregular);
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f && fd >= 0)
+        close(fd);
     bool ok = f && write_png(f, page[visual], palette);
     if (f && std::fclose(f) != 0)
         ok = false;

@@ -138,23 +138,71 @@ TEST(ParameterLine, NumbersAreReadLikeAtolAndAtof) {
     }
 }
 
+// Titles as typed and as the title box shows them, in the PC's bytes.
+struct Upis {
+    std::string upisan, prikazan;
+};
+
+std::string puta(int n, const std::string &s) {
+    std::string r;
+    for (int i = 0; i < n; i++)
+        r += s;
+    return r;
+}
+
+const std::vector<Upis> &naslovi() {
+    static const std::vector<Upis> n = {
+        // 7-bit titles, the letters of the 7-bit variant included, as typed.
+        {"VALOVI NA NITI", "VALOVI NA NITI"},
+        {"[TO JE ~UDO: `uti | }ao; ]UP@\\", "[TO JE ~UDO: `uti | }ao; ]UP@\\"},
+        {std::string(60, 'N'), std::string(54, 'N')},
+        // UTF-8: the Croatian letters in their 7-bit bytes.
+        {"\u017ei\u010dana nit", "`i~ana nit"},
+        {"\u0161\u0107\u010d\u017e\u0111 \u0160\u0106\u010c\u017d\u0110", "{}~`| []^@\\"},
+        // Cut at 54 letters, where a cut at 54 bytes would split the 54th or
+        // keep 27 two-byte letters.
+        {std::string(53, 'N') + "\u017ex", std::string(53, 'N') + "`"},
+        {puta(60, "\u0161"), std::string(54, '{')},
+        {"\u0160" + std::string(60, 'a'), "[" + std::string(53, 'a')},
+        // Other letters: those of code page 437 in its bytes, the rest '?'.
+        {"45\u00b0 \u00e9 \u03c0 \u00b2", "45\xf8 \x82 \xe3 \xfd"},
+        {"\u03bb = 2\u03c0v, \u2192 \U0001F30A", "? = 2\xe3v, ? ?"},
+        // Not UTF-8: byte for byte, cut at 54 bytes.
+        {"[TO JE ~UDO: \xf8", "[TO JE ~UDO: \xf8"},
+        {"\xc5\xbe\xc5", "\xc5\xbe\xc5"},                   // a letter cut short at the end
+        {"\xc5\xbe\xbe", "\xc5\xbe\xbe"},                   // a stray continuation byte
+        {"\xc0\xaf \xe0\x80\xaf", "\xc0\xaf \xe0\x80\xaf"}, // overlong forms of '/'
+        {"\xed\xa0\x80 \xf4\x90\x80\x80",
+         "\xed\xa0\x80 \xf4\x90\x80\x80"}, // a surrogate, above U+10FFFF
+        {std::string(60, '\x82'), std::string(54, '\x82')},
+        {"\xc5\xbe" + std::string(60, 'a') + "\xff", "\xc5\xbe" + std::string(52, 'a')},
+    };
+    return n;
+}
+
 TEST(ParameterLine, TheTitle) {
-    std::string dugi(60, 'N');
     struct {
         std::vector<std::string> iza; // the arguments after the twelve numbers
         std::string naslov;
     } slucajevi[] = {
         {{}, ""},
-        {{"VALOVI NA NITI"}, "VALOVI NA NITI"},
         {{"PRVI", "DRUGI"}, "PRVI"},
-        {{"[TO JE ~UDO: `uti | }ao \xf8"}, "[TO JE ~UDO: `uti | }ao \xf8"},
-        {{dugi}, dugi.substr(0, 54)},
+        {{"PRVI [UM", "DRUGI"}, "PRVI [UM"},
     };
     for (const auto &c : slucajevi) {
         std::vector<std::string> a = primjer();
         a.insert(a.end(), c.iza.begin(), c.iza.end());
         ASSERT_EQ(procitaj(a), nullptr);
         EXPECT_EQ(std::string(naslov), c.naslov);
+    }
+    // The parameter line copies the title's bytes, the first 54 of them; the
+    // letters typed in UTF-8 are already in the PC's bytes when it reads them
+    // (the programs' main), which the test below sees in the programs.
+    for (const Upis &n : naslovi()) {
+        std::vector<std::string> a = primjer();
+        a.push_back(n.upisan);
+        ASSERT_EQ(procitaj(a), nullptr);
+        EXPECT_EQ(std::string(naslov), n.upisan.substr(0, 54)) << n.upisan;
     }
 }
 
@@ -468,6 +516,23 @@ TEST(TwoWavePrograms, TheStaticScreen) {
         EXPECT_EQ(tekstovi, (std::vector<std::string>{autor, autor, natpis, autor, autor, natpis}))
             << ime;
     }
+}
+
+TEST(TwoWavePrograms, TheTitleAsTypedIsDrawnInThePCsBytes) {
+    // The title of each page, as the trace shows outtextxy's text.
+    for (const char *ime : {"KYMO-COR", "KYMO-CTR"})
+        for (const Upis &n : naslovi()) {
+            std::vector<std::string> a = primjer();
+            a.push_back(n.upisan);
+            Outcome r = pokreni(ime, a, "esc");
+            EXPECT_EQ(r.status, 0);
+            std::vector<std::string> tekstovi;
+            for (const Call &c : r.trace)
+                if (c.name == "outtextxy" && c.a == std::vector<long long>{200, 20})
+                    tekstovi.push_back(c.text);
+            EXPECT_EQ(tekstovi, (std::vector<std::string>{n.prikazan, n.prikazan}))
+                << ime << " " << n.upisan;
+        }
 }
 
 TEST(TwoWavePrograms, ALongTitleEndsAtColumn631) {

@@ -112,6 +112,38 @@ TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
              write_file("x", "");
          },
          "VGA.DRV, redak 2: trace je ista datoteka kao record u retku 1"},
+        {"a limit below 0", "limit = -1\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"-1\" za limit (cijeli broj od 0 do "
+         "999999999)"},
+        {"a limit above 999999999", "device = headless\nlimit = 1000000000\n", nullptr,
+         "VGA.DRV, redak 2: neispravna vrijednost \"1000000000\" za limit (cijeli broj od 0 "
+         "do 999999999)"},
+        {"a limit that is not a whole number", "limit = 5e3\n", nullptr,
+         "VGA.DRV, redak 1: neispravna vrijednost \"5e3\" za limit (cijeli broj od 0 do "
+         "999999999)"},
+        {"frames made in the place of an existing recording", "",
+         [] {
+             write_file("VGA.DRV", "record = x\nframes = x\n");
+             write_file("x", "GIF89a");
+         },
+         "VGA.DRV, redak 2: frames je ista datoteka kao record u retku 1"},
+        {"frames over the driver file", "device = headless\nframes = ./VGA.DRV\n", nullptr,
+         "VGA.DRV, redak 2: frames je sama datoteka VGA.DRV"},
+        {"frames and a later trace into one new name, a slash at its end", "",
+         [] { write_file("VGA.DRV", "frames = out/\n#\ntrace = out\n"); },
+         "VGA.DRV, redak 3: trace je ista datoteka kao frames u retku 1"},
+        {"a trace in the place of existing frames, named with a slash", "",
+         [] {
+             write_file("VGA.DRV", "frames = x\ntrace = x/\nrecord = r.gif\n");
+             write_file("x", "");
+         },
+         "VGA.DRV, redak 2: trace je ista datoteka kao frames u retku 1"},
+        {"all three in one file: the first pair in the order trace, record, frames", "",
+         [] {
+             write_file("VGA.DRV", "frames = x\nrecord = x\ntrace = x\n");
+             write_file("x", "");
+         },
+         "VGA.DRV, redak 3: trace je ista datoteka kao record u retku 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +188,8 @@ TEST_F(DriverFile, FilesFromOtherEditorsAndSeparateOutputsAreAccepted) {
          "VGA.DRV.txt", "VGA.DRV.gif"},
         {"trace and record both into a device", "trace = /dev/null\nrecord = /dev/null\n", false,
          "/dev/null", "/dev/null"},
+        {"frames in a folder beside the recording", "frames = x.gif.d\nrecord = x.gif\n", false, "",
+         "x.gif"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,16 +116,50 @@ TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
         EXPECT_EQ(getch(), e);
 }
 
-TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
-    driver("device = headless\nkeys = @2 x\n");
+TEST_F(Graph, TheLongestKeyScriptEntersTheBufferWhole) {
+    // The longest line, its codes one byte each: all of them are read, in
+    // order, then the Esc of a used-up script.
+    std::string line = "keys =", codes;
+    for (int n = 0; line.size() + 2 <= layer::max_line; n++) {
+        char c = (char)('a' + n % 26);
+        line += ' ';
+        line += c;
+        codes += c;
+    }
+    ASSERT_EQ(line.size(), layer::max_line);
+    driver("device = headless\n" + line + "\n");
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(kbhit(), 0);
-    EXPECT_EQ(kbhit(), 1);
-    EXPECT_EQ(getch(), 'x');
-    for (int n = 0; n < 1000000; n++)
-        ASSERT_EQ(kbhit(), 0) << n;
-    EXPECT_EQ(kbhit(), 1);
+    std::string read;
+    while (read.size() < codes.size())
+        read += (char)getch();
+    EXPECT_EQ(read, codes);
     EXPECT_EQ(getch(), 27);
+}
+
+TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
+    // Once the script is used up, limit polls find nothing and the next one
+    // finds Esc.
+    struct {
+        const char *setting;
+        long polls;
+    } cases[] = {
+        {"", 5000},
+        {"limit = 0\n", 0},
+        {"limit = 3\n", 3},
+        {"limit = 20000\n", 20000},
+    };
+    for (const auto &c : cases) {
+        driver(std::string("device = headless\nkeys = @2 x\n") + c.setting);
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(kbhit(), 0);
+        EXPECT_EQ(kbhit(), 1);
+        EXPECT_EQ(getch(), 'x');
+        for (long n = 0; n < c.polls; n++)
+            ASSERT_EQ(kbhit(), 0) << c.setting << n;
+        EXPECT_EQ(kbhit(), 1) << c.setting;
+        EXPECT_EQ(getch(), 27) << c.setting;
+        closegraph();
+    }
 }
 
 TEST_F(Graph, TraceHasOneLinePerCall) {

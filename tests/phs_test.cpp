@@ -328,6 +328,61 @@ TEST(Phs, EscEndsTheRun) {
     }
 }
 
+// A run that is never switched off, once its script is used up: limit
+// polls find nothing, and the next one finds Esc, which ends the program
+// with its recording and trace complete.
+TEST(Phs, AnEndlessRunEndsAtTheLimit) {
+    struct {
+        const char *limit;
+        size_t frames; // the frames of the run: limit empty polls, one Esc
+    } cases[] = {{"limit = 10\n", 11}, {"limit = 0\n", 1}, {"", 5001}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        // A run past its bound is stopped there (60 seconds): it would
+        // otherwise fill the disk.
+        Outcome r = run_program("KYMO-PHS", {},
+                                std::string("device = headless\nfps = 0\nkeys = space\n"
+                                            "record = r.gif\n") +
+                                    c.limit,
+                                "", 60);
+        ASSERT_EQ(r.status, 0);
+        std::vector<Frame> frames = frames_of(r.trace);
+        ASSERT_EQ(frames.size(), c.frames);
+        for (size_t k = 0; k + 1 < frames.size(); k++)
+            ASSERT_EQ(zapis(frames[k].calls[0]), "kbhit 0") << k;
+        std::vector<std::string> poziv;
+        for (const Call &k : frames.back().calls)
+            poziv.push_back(zapis(k));
+        EXPECT_EQ(poziv, (std::vector<std::string>{"kbhit 1", "getch 27", "closegraph"}));
+        std::string gif = read_file(r.dir + "/r.gif");
+        ASSERT_GT(gif.size(), 6u);
+        EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+        EXPECT_EQ(gif.back(), ';'); // the recording's trailer: complete
+    }
+}
+
+// One group of the key script larger than a PC's keyboard buffer ever was:
+// every code reaches the program, one arrow press a frame, and the Esc
+// after them ends it.
+TEST(Phs, AGroupOfTwoHundredArrowPressesArrivesWhole) {
+    Outcome r = pokreni("space @450" + ponovi(" right", 200) + " esc");
+    EXPECT_EQ(r.status, 0);
+    std::vector<long long> kodovi;
+    for (const Call &c : r.trace)
+        if (c.name == "getch")
+            kodovi.push_back(c.a.at(0));
+    std::vector<long long> ocekivano = {32};
+    for (int n = 0; n < 200; n++) {
+        ocekivano.push_back(0);
+        ocekivano.push_back(77);
+    }
+    ocekivano.push_back(27);
+    EXPECT_EQ(kodovi, ocekivano);
+    // 449 frames before the group, one for each press, one for the Esc.
+    EXPECT_EQ(frames_of(r.trace).size(), 449u + 200 + 1);
+    EXPECT_EQ(razlike(frames_of(r.trace)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // The pause on the command line is read and not used: every frame pauses
 // 0 ms.
 TEST(Phs, FramesDoNotPause) {

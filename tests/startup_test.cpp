@@ -2,8 +2,12 @@
 // the program's prompt on the console, one key, status 1, and nothing drawn.
 #include "harness.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +47,101 @@ TEST(StartUp, FailureIsReportedOnTheConsole) {
                       std::string(c.driver) + "\ntrace = trace.txt\n");
         }
     }
+}
+
+TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
+    // An old recording that two outputs name keeps its bytes. The harness
+    // adds the trace line after these.
+    std::string dir = temp_dir(), old = dir + "/a.gif";
+    const std::string bytes = "GIF89a, an old recording";
+    struct {
+        std::string driver;
+        const char *reason;
+    } cases[] = {
+        {"record = " + old + "\nframes = " + old,
+         "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
+        {"frames = " + old + "/\nrecord = " + old,
+         "VGA.DRV, redak 3: record je ista datoteka kao frames u retku 2"},
+    };
+    for (auto &c : cases) {
+        write_file(old, bytes);
+        Outcome r = run_program("KYMO-PHS", {}, "device = headless\n" + c.driver, "\x1b");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, std::string("Gre{ka: ") + c.reason + "\n[ikni bilo koji botun za prekid:");
+        EXPECT_TRUE(r.trace.empty());
+        EXPECT_EQ(read_file(old), bytes) << c.driver;
+    }
+}
+
+TEST(StartUp, AnOutputThatIsNoFileIsRefusedWithoutWaiting) {
+    // The start must end by itself: a run still going after 30 seconds
+    // waits on its output, and is stopped there.
+    const std::string prompt = "\n[ikni bilo koji botun za prekid:";
+    struct {
+        const char *what, *setting;
+        void (*make)(const std::string &dir); // in the run's folder, before it starts
+        int status;
+        const char *out, *err;
+    } cases[] = {
+        {"a trace into a FIFO with no reader", "trace = p",
+         [](const std::string &d) { mkfifo((d + "/p").c_str(), 0644); }, 1,
+         "Gre{ka: datoteka traga p nije obi~na datoteka", ""},
+        {"a recording into a FIFO with no reader", "record = p",
+         [](const std::string &d) { mkfifo((d + "/p").c_str(), 0644); }, 1,
+         "Gre{ka: datoteka snimke p nije obi~na datoteka", ""},
+        {"a recording into a folder", "record = d",
+         [](const std::string &d) { mkdir((d + "/d").c_str(), 0755); }, 1,
+         "Gre{ka: datoteka snimke d nije obi~na datoteka", ""},
+        {"a frame into a FIFO: said, and the program goes on", "frames = f",
+         [](const std::string &d) {
+             mkdir((d + "/f").c_str(), 0755);
+             mkfifo((d + "/f/000001.png").c_str(), 0644);
+         },
+         0, "", "VGA.DRV frames: slika f/000001.png se ne mo`e zapisati\n"},
+        {"a trace into /dev/null, which holds nothing", "trace = /dev/null", nullptr, 0, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", std::string("device = headless\nkeys = esc\n") + c.setting);
+        write_file(dir + "/in.txt", "\x1b");
+        if (c.make)
+            c.make(dir);
+        Launch how;
+        how.dir = dir;
+        how.in = "in.txt";
+        how.out = "out.txt";
+        how.err = "err.txt";
+        how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", dir.c_str()}};
+        int st;
+        ASSERT_TRUE(wait_child(launch({program_path("KYMO-STA")}, how), 30000, st))
+            << "the start waits on its output";
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == c.status) << st;
+        EXPECT_EQ(read_file(dir + "/out.txt"), c.status ? c.out + prompt : "");
+        EXPECT_EQ(read_file(dir + "/err.txt"), c.err);
+    }
+}
+
+TEST(StartUp, ATraceIntoAFIFOWithAReaderIsRefusedUnwritten) {
+    std::string dir = temp_dir();
+    ASSERT_EQ(mkfifo((dir + "/p").c_str(), 0644), 0);
+    int reader = open((dir + "/p").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    write_file(dir + "/VGA.DRV", "device = headless\nkeys = esc\ntrace = p\n");
+    write_file(dir + "/in.txt", "\x1b");
+    Launch how;
+    how.dir = dir;
+    how.in = "in.txt";
+    how.out = "out.txt";
+    how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", dir.c_str()}};
+    int st;
+    ASSERT_TRUE(wait_child(launch({program_path("KYMO-STA")}, how), 30000, st));
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_EQ(read_file(dir + "/out.txt"),
+              "Gre{ka: datoteka traga p nije obi~na datoteka\n[ikni bilo koji botun za prekid:");
+    char b;
+    EXPECT_LE(read(reader, &b, 1), 0); // not a byte came through
+    close(reader);
 }
 
 TEST(StartUp, NoDisplayMeansNoGraphicsCallAfterInitgraph) {

@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 #include <gif_lib.h>
 
@@ -144,12 +143,14 @@ void sample(long long ns) {
 } // namespace
 
 bool record_open(const char *path, std::string &err) {
-    int e = 0, fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool irregular;
+    int e = 0, fd = open_output(path, irregular);
     gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &e);
     if (!gif) {
         if (fd >= 0)
             close(fd);
-        err = "datoteka snimke " + printable(path) + " se ne mo`e otvoriti";
+        err = "datoteka snimke " + printable(path) +
+              (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
         return false;
     }
     EGifSetGifVersion(gif, true);

@@ -43,8 +43,9 @@ const char *probaj(const uint8_t *data, size_t size) {
     }
     if (!err.empty())
         return "an accepted file with an error";
-    if (s.scale < 0 || s.scale > 64 || s.fps < 0 || s.fps > 10000)
-        return "scale or fps accepted out of range";
+    if (s.scale < 0 || s.scale > 64 || s.fps < 0 || s.fps > 10000 || s.limit < 0 ||
+        s.limit > 999999999)
+        return "scale, fps or limit accepted out of range";
     if (!s.keys.empty() && s.keys[0].at != 0)
         return "key script without its first group";
     for (size_t g = 1; g < s.keys.size(); g++)

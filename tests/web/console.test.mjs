@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
     top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
-    canvasPixels, withScratch, headless, pngRgba, difference, pageAddress,
+    canvasPixels, withScratch, headless, pngRgba, difference, pageAddress, pageTrace,
 } from './common.mjs';
 
 let env;
@@ -104,3 +104,15 @@ for (const name of ['KYMO-COR', 'KYMO-CTR']) {
             await closePage(page, assert);
         }));
 }
+
+// The browser hands the address's title over in UTF-8: its Croatian letters
+// are drawn in the 7-bit bytes of the programs' own texts, as in the
+// terminal's line.
+test('KYMO-COR: a title in UTF-8 from the address is drawn in the PC\'s bytes', async () => {
+    const page = await openPage(env,
+        pageAddress('KYMO-COR', { args: [...example, 'žičana nit: ŠĆČŽĐ šćčžđ'], trace: true }));
+    await untilWaiting(page);
+    const titles = (await pageTrace(page)).filter(l => l.startsWith('outtextxy 200 20 '));
+    assert.deepEqual(titles, Array(2).fill('outtextxy 200 20 "`i~ana nit: []^@\\\\ {}~`|"'));
+    await closePage(page, assert);
+});
