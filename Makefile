@@ -43,8 +43,8 @@ build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 CTEST := $(outside_make) ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-package programs build run check test test-plain test-asan test-web bench \
-	bench-web docs web-config web serve install uninstall deb clean
+.PHONY: all deps deps-package programs build build-asan run check test test-plain test-asan \
+	test-web bench bench-web docs web-config web serve install uninstall deb clean
 
 all: build
 
@@ -72,15 +72,23 @@ run: build
 
 check: test-plain
 
+# In make test the three builds run first, side by side, and then the three
+# test runs, so that no test that waits for a window or a page shares the
+# machine with a compiler.
 test: test-plain test-asan test-web
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+test-plain test-asan test-web: build build-asan web
+endif
 
 test-plain: build
 	cd build && $(CTEST)
 
 # The sanitizers' build needs no benchmark.
-test-asan: deps
+build-asan: deps
 	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_BENCH=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
 	+cmake --build build/asan $(build_jobs)
+
+test-asan: build-asan
 	cd build/asan && $(CTEST)
 
 bench: build bench-web
