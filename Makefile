@@ -41,7 +41,10 @@ build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
 # A nested build (CPack's) is kept out of make's job slots: it is given none
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
-CTEST := $(outside_make) ctest --output-on-failure -j $(JOBS)
+# The test runs take JOBS tests at a time; in make test, where three of them
+# share the machine, a third of JOBS each (at least one).
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
+CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps deps-package programs build build-asan run check test test-plain test-asan \
 	test-web bench bench-web docs web-config web serve install uninstall deb clean
@@ -111,15 +114,15 @@ serve: web
 	node tests/web/serve.mjs build/web $(PORT)
 
 # The pages in headless Chromium, through playwright-core from npm, each
-# test file in a browser of its own, JOBS files at a time; the pace's test
-# alone after them.
+# test file in a browser of its own, TEST_JOBS files at a time; the pace's
+# test alone after them.
 node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
 WEB_TESTS := $(filter-out %/pace.test.mjs,$(wildcard tests/web/*.test.mjs))
 test-web: web node_modules
-	node --test --test-concurrency=$(JOBS) $(WEB_TESTS)
+	node --test --test-concurrency=$(TEST_JOBS) $(WEB_TESTS)
 	node --test tests/web/pace.test.mjs
 
 bench-web: web node_modules
