@@ -1,14 +1,22 @@
 // The page of one program: starts the program (KymoProgram, made by
 // Emscripten from the C++ sources) with the command line and the driver
 // file taken from the page's address, shows its pictures on the canvas and
-// its console output in the text pane, and hands the page's keys and touch
-// buttons over. Drawing, keys, the key script and the trace are the
+// its console output in the text pane, hands the page's keys, the touch
+// buttons and a tap on the picture over, and says in the status line what
+// the picture shows. Drawing, keys, the key script and the trace are the
 // program's own: this script only shows pixels and passes keys on.
 //
 // The address: args (the command line; words apart, "..." one argument),
 // fps and keys (driver file settings; the keys script is played first, then
-// the keyboard takes over) and trace (the call trace, which kymo.trace()
-// gives back). A value with a control character is refused.
+// the keyboard takes over), trace (the call trace, which kymo.trace() gives
+// back) and embed (the picture and its controls alone, for a frame in
+// another page). A value with a control character is refused. The program
+// counts at most 32,767 arguments, so words after the 32,766th are not
+// passed on; a command line of more than a million characters is refused,
+// as it would not fit the program's stack.
+//
+// Keys go to the program while the picture or the page itself has the
+// focus; Tab and Shift+Tab always move the focus through the page.
 'use strict';
 
 const kymo = (() => {
@@ -19,10 +27,15 @@ const kymo = (() => {
     const box = document.getElementById('zaslon');
     const pane = document.getElementById('konzola');
     const status = document.getElementById('stanje');
+    const sign = document.getElementById('znak');
     const endNote = document.getElementById('kraj');
-    const title = document.title;
+    const again = document.getElementById('ponovo');
+    const buttons = document.getElementById('tipke');
     const ctx = canvas.getContext('2d', { alpha: false });
     const image = ctx.createImageData(W, H);
+    const twoWaves = program === 'KYMO-COR' || program === 'KYMO-CTR';
+    const mostWords = 32766;
+    const mostChars = 1000000;
 
     let M = null;          // the running program's module
     let running = false;   // a program runs (and takes keys)
@@ -34,8 +47,8 @@ const kymo = (() => {
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
     let name = program;    // the program's name, as the title says it
+    let commandLine = [];  // the arguments of the run
 
-    let paused = false;       // the layer's pause (the Pause key) holds the run
     let pausedHidden = false; // the page paused it while the tab is hidden
 
     // The instruments of the tests and the benchmark, when a test has put
@@ -50,12 +63,27 @@ const kymo = (() => {
     channel.port1.onmessage = () => { const f = hops.shift(); if (f) f(); };
     function hop(f) { hops.push(f); channel.port2.postMessage(0); }
 
+    // What the picture shows, for the status line: the frame's run state
+    // (waiting, on, off), KYMO-PHS's path difference in eighths and whether
+    // wave 2 covers the string, the pause, the end and its status, and a
+    // failure of the page's own.
+    const view = {
+        state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
+        waited: false, exit: undefined, crash: null, failure: null,
+    };
+
     function setWaiting(on) {
+        view.keyWait = on;
         note('waiting', on);
         document.body.dataset.waiting = on ? '1' : '0';
+        if (on && !view.waited) {
+            view.waited = true;
+            tell();
+        }
     }
 
-    // What the program calls (platform/web/browser.cpp, platform/web/console.cpp).
+    // What the program calls (platform/web/browser.cpp,
+    // platform/web/console.cpp, platform/lesson.cpp).
     const hooks = {
         present(flip) {
             dirty = true;
@@ -107,13 +135,15 @@ const kymo = (() => {
         // The name that the title gives while a Pause lasts.
         title(text) { name = text; },
         paused(on) {
-            paused = !!on;
-            const b = document.querySelector('#tipke [data-key="Pause"]');
-            if (b)
+            const b = buttons.querySelector('[data-key="Pause"]');
+            if (b) {
                 b.classList.toggle('ukljuceno', !!on);
-            say(on ? 'Pauza – bilo koja tipka nastavlja.' : '');
+                b.setAttribute('aria-pressed', on ? 'true' : 'false');
+            }
+            view.paused = !!on;
+            tell();
             // As the window's title says it.
-            document.title = on ? `${name} - pauza` : title;
+            document.title = on ? `${name} - pauza` : pageTitle();
         },
         letters(table) {
             letters = {};
@@ -121,11 +151,101 @@ const kymo = (() => {
             for (let i = 0; i + 1 < chars.length; i += 2)
                 letters[chars[i]] = chars[i + 1];
         },
+        // The frame's run state: 0 waiting for a key, 1 a run with its
+        // sources on, 2 with them off.
+        state(state, eighths, covered) {
+            view.state = ['waiting', 'on', 'off'][state] || 'waiting';
+            view.eighths = eighths;
+            view.covered = !!covered;
+            if (state !== 0)
+                view.ran = true;
+            tell();
+        },
     };
 
-    function say(text, error) {
-        status.textContent = text;
+    // The status line's words for the waves of a run: KYMO-GEN has one
+    // wave and one source, the others two of each. Croatian, English.
+    const waves = program === 'KYMO-GEN' ? {
+        start: ['da val krene', 'to start the wave'],
+        on: ['val putuje. Tipka ili dodir slike isključuje izvor', 'the wave is running. A key or a tap on the picture switches the source off'],
+        off: ['izvor je isključen; val odlazi s niti', 'the source is off; the wave runs off the string'],
+        gone: ['val je otišao s niti. Tipka ili dodir slike pokreće ga ponovo', 'the wave has left the string. A key or a tap on the picture starts it again'],
+    } : {
+        start: ['da valovi krenu', 'to start the waves'],
+        on: ['valovi putuju. Tipka ili dodir slike isključuje izvore', 'the waves are running. A key or a tap on the picture switches the sources off'],
+        off: ['izvori su isključeni; valovi odlaze s niti', 'the sources are off; the waves run off the string'],
+        gone: ['valovi su otišli s niti. Tipka ili dodir slike pokreće ih ponovo', 'the waves have left the string. A key or a tap on the picture starts them again'],
+    };
+    function describe() {
+        const p = program;
+        if (view.failure)
+            return [view.failure, true];
+        if (ended) {
+            if (view.crash !== null)
+                return [kymoTekst('Program se srušio: ', 'The program crashed: ') + view.crash, true];
+            if (p === 'UPUTE')
+                return [kymoTekst('Kraj uputa. Gumb ispod ili Enter prikazuje ih ponovo.',
+                    'End of the instructions. The button below or Enter shows them again.')];
+            if (view.exit === 2)
+                return [kymoTekst(
+                    `${p} nije pokrenut: ne prihvaća ove parametre (razlog piše na slici). ` +
+                    'Popravite ih pod „Parametri dvaju valova” i pokrenite ponovo.',
+                    `${p} did not start: it does not take these parameters (the reason is on the ` +
+                    'picture, in Croatian). Correct them under “Parameters of the two waves” and start again.'), true];
+            if (view.exit === 1)
+                return [kymoTekst(`${p} je završio bez slike: grafika se nije mogla otvoriti.`,
+                    `${p} has ended without a picture: the graphics could not be opened.`), true];
+            return [kymoTekst(`${p} je završio. Dodirnite sliku ili pritisnite Enter da ga pokrenete ponovo.`,
+                `${p} has ended. Tap the picture or press Enter to start it again.`)];
+        }
+        if (!running)
+            return [''];
+        if (view.paused)
+            return [kymoTekst(`${p}: pauza. Bilo koja tipka ili dodir slike nastavlja.`,
+                `${p}: paused. Any key or a tap on the picture goes on.`)];
+        if (p === 'UPUTE')
+            return [view.keyWait ? kymoTekst('Pritisnite bilo koju tipku ili gumb „Dalje” za drugu stranicu.',
+                'Press any key or the “Next” button for the second page.') : ''];
+        if (pane.textContent !== '' || paneText !== '')
+            return [kymoTekst(`${p} ne može otvoriti grafiku (razlog piše na slici). ` +
+                'Pritisnite tipku ili dodirnite sliku.',
+            `${p} cannot open the graphics (the reason is on the picture). Press a key or tap the picture.`), true];
+        if (!view.waited && !view.ran)
+            return [kymoTekst(`${p} se pokreće…`, `${p} is starting…`)];
+        if (view.state === 'waiting')
+            return view.ran
+                ? [kymoTekst(`${p}: ${waves.gone[0]}; Esc završava program.`, `${p}: ${waves.gone[1]}; Esc ends the program.`)]
+                : [kymoTekst(`${p} čeka tipku: pritisnite razmak ili dodirnite sliku ${waves.start[0]}; Esc završava program.`,
+                    `${p} waits for a key: press Space or tap the picture ${waves.start[1]}; Esc ends the program.`)];
+        if (p === 'KYMO-PHS') {
+            if (!view.covered)
+                return [kymoTekst(`${p}: valovi putuju. Strelice rade kad drugi val prijeđe cijelu nit.`,
+                    `${p}: the waves are running. The arrows work once wave 2 has covered the string.`)];
+            const n = view.eighths;
+            return [kymoTekst(`${p}: razlika hoda valova ${n}/8 valne duljine. Strelice lijevo i desno mijenjaju je za osminu.`,
+                `${p}: path difference ${n}/8 of a wavelength. Left and Right arrows change it by one eighth.`)];
+        }
+        const words = view.state === 'on' ? waves.on : waves.off;
+        return [kymoTekst(`${p}: ${words[0]}.`, `${p}: ${words[1]}.`)];
+    }
+
+    // Says what the picture shows, when that has changed.
+    function tell() {
+        const [text, error] = describe();
+        if (status.textContent !== text)
+            status.textContent = text;
         status.classList.toggle('greska', !!error);
+        sign.textContent = text;
+        sign.hidden = text === '';
+        endNote.hidden = !ended;
+        if (program === 'UPUTE')
+            buttons.hidden = ended;
+    }
+
+    // A failure of the page's own: the program is not started.
+    function fail(text) {
+        view.failure = text;
+        tell();
     }
 
     function hand(key, mods) {
@@ -136,7 +256,20 @@ const kymo = (() => {
             wake();
     }
 
-    // Console output, byte by byte: the 7-bit letters as letters.
+    // A tap or click on the picture: any key (it starts a run, switches
+    // the sources off, ends the pause or UPUTE's wait), or after the end
+    // the program again. x and y are the place in the 640 x 350 picture.
+    function tap(x, y) {
+        void x, void y;
+        if (ended)
+            start();
+        else
+            hand(' ', 0);
+    }
+
+    // Console output, byte by byte: the 7-bit letters as letters. What the
+    // program writes after it has waited for a key begins a new part of the
+    // pane, scrolled into view, as the console goes on under the last line.
     function output(byte) {
         if (byte === null || byte === undefined)
             return;
@@ -148,9 +281,19 @@ const kymo = (() => {
     function flushPane() {
         if (!paneText)
             return;
+        const first = pane.hidden;
         pane.hidden = false;
-        pane.append(paneText);
+        if (view.waited && pane.textContent !== '') {
+            const part = document.createElement('span');
+            part.append(paneText);
+            pane.append(part);
+            part.scrollIntoView({ block: 'start' });
+        } else {
+            pane.append(paneText);
+        }
         paneText = '';
+        if (first)
+            tell();
     }
 
     // The canvas made the visible page as it stands.
@@ -217,7 +360,8 @@ const kymo = (() => {
             if (v === null)
                 continue;
             if (/[\x00-\x1f\x7f]/.test(v)) {
-                say(`Neispravna vrijednost u adresi: ${name} sadrži kontrolni znak.`, true);
+                fail(kymoTekst(`Neispravna vrijednost u adresi: ${name} sadrži kontrolni znak. Program nije pokrenut.`,
+                    `A bad value in the address: ${name} holds a control character. The program was not started.`));
                 return null;
             }
             text += `${name} = ${v}\n`;
@@ -227,22 +371,51 @@ const kymo = (() => {
         return text;
     }
 
+    // The arguments of the run: those of the address (on a two-wave page
+    // without them, the line its form held when the page opened), the
+    // words the program counts; null (and a message) when they would not
+    // fit.
+    function commandArgs() {
+        const args = split(address.get('args') ?? exampleLine);
+        if (args.length > mostWords)
+            args.length = mostWords;
+        let chars = 0;
+        for (const a of args)
+            chars += a.length + 1;
+        if (chars > mostChars) {
+            const n = chars.toLocaleString(kymoJezik()), most = mostChars.toLocaleString(kymoJezik());
+            fail(kymoTekst(`Adresa je preduga: naredbeni redak smije imati najviše ${most} znakova, a ima ih ${n}. ` +
+                'Program nije pokrenut.',
+            `The address is too long: the command line may have at most ${most} characters, and it has ${n}. ` +
+                'The program was not started.'));
+            return null;
+        }
+        return args;
+    }
+
     function start() {
+        view.failure = null;
         const drv = driverFile();
         if (drv === null)
             return;
-        const args = split(address.get('args') || '');
+        const args = commandArgs();
+        if (args === null)
+            return;
+        commandLine = args;
         queue = [];
         wake = null;
         traceText = null;
         note('start');
-        paused = pausedHidden = false;
+        pausedHidden = false;
         running = true;
         ended = false;
-        endNote.hidden = true;
-        say('');
+        Object.assign(view, {
+            state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
+            waited: false, exit: undefined, crash: null,
+        });
         pane.textContent = '';
         pane.hidden = program !== 'UPUTE';
+        tell();
         const options = {
             arguments: args,
             thisProgram: program,
@@ -254,7 +427,10 @@ const kymo = (() => {
             onExit: code => finish(code),
             onAbort: what => finish(null, what),
         };
-        KymoProgram(options).then(m => { M = m; }, () => {});
+        KymoProgram(options).then(m => { M = m; }, e => {
+            if (running)
+                finish(null, String(e));
+        });
         // The module is known to the hooks at once (M is only set when it
         // is ready, which is after main has started).
         M = options;
@@ -271,24 +447,29 @@ const kymo = (() => {
         } catch (e) {
             traceText = null;
         }
-        endNote.hidden = false;
-        if (what !== undefined)
-            say('Program se srušio: ' + what, true);
-        else
-            say(code === 0 ? '' : `Izlazni status ${code}.`);
+        view.exit = code;
+        view.crash = what !== undefined ? String(what) : null;
+        view.paused = false;
+        if (code === 2 && twoWaves)
+            form.refused();
+        tell();
     }
 
-    // Keys: those a PC keyboard has go to the program; the form's fields and
-    // a focused button keep theirs.
+    // The keys of the program: those pressed while the picture, its
+    // console or the page itself has the focus. Tab is the page's.
+    const forProgram = target => target === document.body || target === document.documentElement ||
+        box.contains(target) || target === pane;
     document.addEventListener('keydown', e => {
-        if (e.target.closest && e.target.closest('input, textarea, select, button, a'))
+        if (e.key === 'Tab')
             return;
-        if (e.key === 'Enter' && e.altKey) {
+        if (e.key === 'Enter' && e.altKey && !e.target.closest('input, textarea, select')) {
             e.preventDefault();
             if (!e.repeat)
                 fullscreen();
             return;
         }
+        if (!forProgram(e.target))
+            return;
         if (ended) {
             if (e.key === 'Enter') {
                 e.preventDefault();
@@ -306,7 +487,7 @@ const kymo = (() => {
     });
     // Print Screen: some browsers deliver only its release.
     document.addEventListener('keyup', e => {
-        if (e.key === 'PrintScreen' && running)
+        if (e.key === 'PrintScreen' && running && forProgram(e.target))
             hand('PrintScreen', 0);
     });
     // An Esc or any ending of the program's wait that the browser swallows
@@ -316,58 +497,67 @@ const kymo = (() => {
             e.preventDefault();
     });
 
-    for (const b of document.querySelectorAll('#tipke [data-key]')) {
+    for (const b of buttons.querySelectorAll('[data-key]')) {
         b.addEventListener('mousedown', e => e.preventDefault());
-        b.addEventListener('click', () => hand(b.dataset.key, 0));
+        b.addEventListener('click', () => {
+            if (ended && b.dataset.key === ' ')
+                start();
+            else
+                hand(b.dataset.key, 0);
+        });
     }
     document.getElementById('cijeli').addEventListener('click', fullscreen);
-    document.getElementById('ponovo').addEventListener('click', start);
+    again.addEventListener('click', start);
+    box.addEventListener('click', e => {
+        const r = canvas.getBoundingClientRect();
+        tap(Math.floor((e.clientX - r.left) * W / r.width), Math.floor((e.clientY - r.top) * H / r.height));
+    });
 
-    // The form of the two-wave programs: the twelve numbers and the title
-    // make the line; starting it puts the line into the address.
-    const form = document.getElementById('parametri');
-    if (program === 'KYMO-COR' || program === 'KYMO-CTR') {
-        form.hidden = false;
-        const fields = Array.from(form.querySelectorAll('input[name="p"]'));
-        const title = form.querySelector('input[name="naslov"]');
-        const given = split(address.get('args') || '');
-        if (given.length >= 12) {
-            fields.forEach((f, i) => { f.value = given[i]; });
-            title.value = given.length > 12 ? given.slice(12).join(' ') : '';
-        }
-        const line = () => {
-            const words = fields.map(f => f.value.trim() || '0');
-            if (title.value !== '')
-                words.push('"' + title.value.replace(/"/g, '') + '"');
-            return words.join(' ');
-        };
-        const show = () => {
-            document.getElementById('redak').textContent = program + ' ' + line();
-        };
-        form.addEventListener('input', show);
-        form.addEventListener('submit', e => {
-            e.preventDefault();
-            const next = new URLSearchParams(location.search);
-            next.set('args', line());
-            location.search = next.toString();
-        });
-        show();
+    const opis = document.querySelector('#zaglavlje h1 span');
+    function pageTitle() {
+        return `${program} – ${opis.textContent}`;
     }
+    document.addEventListener('kymojezik', () => {
+        if (!view.paused)
+            document.title = pageTitle();
+        tell();
+        form.check();
+    });
+
+    // The two-wave programs' form (obrazac.js), none on the other pages.
+    const form = twoWaves ? kymoObrazac(program, split, address) : { line: () => '', check: () => true, refused() {} };
+    const exampleLine = form.line();
+
+    if (address.has('embed'))
+        document.body.classList.add('embed');
     // The arrows are KYMO-PHS's keys.
     if (program !== 'KYMO-PHS')
-        for (const b of document.querySelectorAll('#tipke [data-key^="Arrow"]'))
+        for (const b of buttons.querySelectorAll('[data-key^="Arrow"]'))
             b.hidden = true;
     if (program === 'UPUTE') {
-        box.hidden = true;
-        document.getElementById('tipke').hidden = true;
+        document.body.classList.add('upute');
+        document.getElementById('scena').hidden = true;
+        document.getElementById('scena').before(pane);
+        for (const b of buttons.children)
+            b.hidden = b.dataset.key !== ' ';
+        const next = buttons.querySelector('[data-key=" "]');
+        next.textContent = 'Dalje (bilo koja tipka)';
+        next.dataset.en = 'Next (any key)';
+        next.dataset.hr = next.textContent;
+        again.textContent = 'Pročitaj ponovo (Enter)';
+        again.dataset.en = 'Read them again (Enter)';
+        again.dataset.hr = again.textContent;
+        kymoJezici.apply(document);
+        pane.addEventListener('click', () => tap(0, 0));
     }
+    document.title = pageTitle();
 
     // A tab in the background holds the run as the Pause key does, and lets
     // it go on where it was when the tab comes back. A pause of the reader's
     // own stays as it is.
     function visibility() {
         if (document.hidden) {
-            if (running && !paused && !pausedHidden) {
+            if (running && !view.paused && !pausedHidden) {
                 pausedHidden = true;
                 hand('Pause', 0);
             }
@@ -398,6 +588,8 @@ const kymo = (() => {
         },
         running: () => running,
         ended: () => ended,
+        args: () => commandLine,
+        tap,
     };
 })();
 

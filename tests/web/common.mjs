@@ -72,11 +72,14 @@ const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protoco
     (u.protocol === 'http:' && u.hostname === '127.0.0.1');
 
 // The instruments (instruments.js) are put into every page first, unless
-// bare is set: the page as it is shipped. locale is the browser's language.
+// bare is set: the page as it is shipped. The page's own texts follow the
+// browser's language: Croatian unless the test asks for another (locale);
+// the other options go to the browser context as they are (viewport,
+// hasTouch, ...).
 export const instruments = path.join(top, 'tests/web/instruments.js');
 
-export async function openPage(env, address, { bare = false, locale } = {}) {
-    const context = await env.browser.newContext({ acceptDownloads: true, locale });
+export async function openPage(env, address, { bare = false, ...options } = {}) {
+    const context = await env.browser.newContext({ acceptDownloads: true, locale: 'hr-HR', ...options });
     await context.route(u => !local(u), r => r.abort());
     if (!bare)
         await context.addInitScript({ path: instruments });

@@ -85,15 +85,20 @@ for (const [name, value] of [['keys', 'space\nrecord = r.gif'], ['fps', '70\rtra
 }
 
 for (const name of ['KYMO-COR', 'KYMO-CTR']) {
-    test(`${name}: the form starts the example line and puts it in the address`,
+    test(`${name}: the bare page runs the form's example; the form starts a line and puts it in the address`,
         () => withScratch(async dir => {
             const title = 'Primjer za u~enje';
-            const ref = headless(dir, name, [...example, title]);
+            const bare = headless(dir, name, example);
             const page = await openPage(env, `${name}.html`);
-            // Without a line the program refuses; the form holds the example.
-            await untilEnded(page);
+            await untilWaiting(page);
             const fields = await page.$$eval('#parametri input[name="p"]', f => f.map(i => i.value));
             assert.deepEqual(fields, example);
+            assert.deepEqual(await page.evaluate(() => kymo.args()), example);
+            assert.equal(difference(await canvasPixels(page), pngRgba(bare.frames.at(-1))), null);
+
+            fs.rmSync(path.join(dir, 'frames'), { recursive: true });
+            const ref = headless(dir, name, [...example, title]);
+            await page.click('#obrazac summary');
             await page.fill('#parametri input[name="naslov"]', title);
             assert.equal(await page.textContent('#redak'), `${name} ${example.join(' ')} "${title}"`);
             await Promise.all([page.waitForNavigation(), page.click('#parametri button[type="submit"]')]);

@@ -55,8 +55,8 @@ for (const [way, key] of ways) {
         assert.equal(await page.isVisible('#kraj'), false);
         await key.esc(page);
         await untilEnded(page);
-        assert.equal(await page.isVisible('#kraj'), true, 'the page says the program has ended');
-        assert.match(await page.textContent('#kraj'), /Program je završio/);
+        assert.equal(await page.isVisible('#kraj'), true, 'the page offers to start it again');
+        assert.match(await page.textContent('#stanje'), /KYMO-STA je završio/);
         assert.equal(await page.evaluate(() => kymo.figures.exitStatus), 0);
         await key.again(page);
         await page.waitForFunction(() => kymo.running() && kymo.figures.waiting);
@@ -125,13 +125,13 @@ for (const [way, key] of ways) {
 
 // The codes that keys pressed in the page give, as on a PC keyboard: the
 // codes read by getch after the key and then Esc, on KYMO-STA's start screen.
+// (Tab is the page's own: it moves the focus, a11y.test.mjs.)
 const codes = [
     ['F1', [0, 59, 27]],
     ['Home', [0, 71, 27]],
     ['Control+c', [3, 27]],
     ['Shift+A', [65, 27]],
     ['Enter', [13, 27]],
-    ['Tab', [9, 27]],
     ['Backspace', [8, 27]],
     ['Alt+x', [27]],
 ];
