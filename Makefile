@@ -1,8 +1,10 @@
 # make          builds the programs into build/bin (the tests into build/tests)
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
-# make test     builds and runs every test, once normally and once with the
-#               address and undefined-behaviour sanitizers, and the pages of
-#               the browser edition in headless Chromium
+# make check    the quick loop: builds and runs the tests of the plain build
+# make test     every test, the full run that CI makes: the plain build's, the
+#               same under the address and undefined-behaviour sanitizers,
+#               and the pages of the browser edition in headless Chromium,
+#               side by side
 # make bench    the benchmark of a frame and the peak memory of a run, and
 #               bench-web: the figures of the browser edition
 # make docs     records the README's pictures into docs/
@@ -10,7 +12,8 @@
 # make serve    serves build/web on 127.0.0.1 (PORT, default 8000)
 # make install  installs into PREFIX (default /usr/local), under DESTDIR if set
 # make uninstall  removes what make install installed
-# make deb      the Debian package build/kymo_VERSION_amd64.deb
+# make deb      the Debian package build/kymo_VERSION_amd64.deb, from a build
+#               of the programs alone (build/deb)
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
@@ -22,30 +25,74 @@ DESTDIR ?=
 export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-web bench bench-web docs web serve \
-	install uninstall deb clean
+# make test runs its phases side by side: as many jobs as JOBS, unless make
+# was given a number of its own (make -j4 test), output held and shown target
+# by target so that the phases' lines do not mix, and the other phases run
+# on when one fails, which still fails make test.
+given_jobs := $(filter-out -j,$(filter -j%,$(MAKEFLAGS)))
+MAKEFLAGS += --no-print-directory
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j$(JOBS))
+endif
+# The builds share make's job slots when there are some (make -jN), and take
+# JOBS of their own otherwise; their lines are marked + so that the slots
+# reach them.
+build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
+# A nested build (CPack's) is kept out of make's job slots: it is given none
+# of make's settings, whose slots it could not reach.
+outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
+# The test runs take JOBS tests at a time; in make test, where three of them
+# share the machine, a third of JOBS each (at least one).
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
+CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
+
+.PHONY: all deps deps-package programs build build-asan run check test test-plain test-asan \
+	test-web bench bench-web docs web-config web serve install uninstall deb clean
 
 all: build
 
 deps:
 	@sh tools/deps.sh
 
-build: deps
+deps-package:
+	@sh tools/deps.sh package
+
+# The plain build in two steps, so that the browser edition's build can
+# start early: first the programs and the tools that its build runs (the
+# font compiler, the icon maker; the programs make its pictures and are its
+# tests' reference), then the rest (the tests, the benchmark, the package's
+# files).
+PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE
+programs: deps
 	cmake -S . -B build -DKYMO_WERROR=$(WERROR) >/dev/null
-	cmake --build build -j $(JOBS)
+	+cmake --build build --target fontgen icongen $(PROGRAMS) $(build_jobs)
+
+build: programs
+	+cmake --build build $(build_jobs)
 
 run: build
 	cd build/bin && ./$(PROGRAM) $(ARGS)
 
+check: test-plain
+
+# In make test the three builds run first, side by side, and then the three
+# test runs, so that no test that waits for a window or a page shares the
+# machine with a compiler.
 test: test-plain test-asan test-web
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+test-plain test-asan test-web: build build-asan web
+endif
 
 test-plain: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && $(CTEST)
 
-test-asan: deps
-	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_WERROR=$(WERROR) >/dev/null
-	cmake --build build/asan -j $(JOBS)
-	cd build/asan && ctest --output-on-failure -j $(JOBS)
+# The sanitizers' build needs no benchmark.
+build-asan: deps
+	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_BENCH=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
+	+cmake --build build/asan $(build_jobs)
+
+test-asan: build-asan
+	cd build/asan && $(CTEST)
 
 bench: build bench-web
 	build/bench/kymo_bench
@@ -54,24 +101,31 @@ bench: build bench-web
 # rebuilt; its scratch files stay in build/.
 EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/share/nodejs
 
-web: build
+# Its configuration, slow with Emscripten's checks, waits for nothing.
+web-config: deps
 	mkdir -p build/emtmp
 	sh tools/giflib.sh build/giflib
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
 		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen \
 		-DKYMO_GIFLIB=$(CURDIR)/build/giflib >/dev/null
-	$(EMENV) cmake --build build/emscripten -j $(JOBS)
+
+web: web-config programs
+	+$(EMENV) cmake --build build/emscripten $(build_jobs)
 
 serve: web
 	node tests/web/serve.mjs build/web $(PORT)
 
-# The pages in headless Chromium, through playwright-core from npm.
+# The pages in headless Chromium, through playwright-core from npm, each
+# test file in a browser of its own, TEST_JOBS files at a time; the pace's
+# test alone after them.
 node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
+WEB_TESTS := $(filter-out %/pace.test.mjs,$(wildcard tests/web/*.test.mjs))
 test-web: web node_modules
-	node --test --test-concurrency=1 tests/web/
+	node --test --test-concurrency=$(TEST_JOBS) $(WEB_TESTS)
+	node --test tests/web/pace.test.mjs
 
 bench-web: web node_modules
 	node tests/web/bench.mjs
@@ -86,8 +140,12 @@ install: build
 uninstall:
 	sh tools/uninstall.sh build/installed.txt
 
-deb: build
-	cd build && cpack -G DEB
+# The package from a build of the programs alone, without the tests and the
+# tools they need; CPack's build of it kept out of make's job slots.
+deb: deps-package
+	cmake -S . -B build/deb -DBUILD_TESTING=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
+	+cmake --build build/deb $(build_jobs)
+	$(outside_make) cpack -G DEB --config build/deb/CPackConfig.cmake -B build
 
 clean:
 	rm -rf build

@@ -6,7 +6,7 @@
 // second.
 #include "kymo.h"
 #include "layer.h"
-#include "xvfb.h"
+#include "xserver.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -194,24 +194,24 @@ double seconds_now() {
 // of its process per page and in cores, and its peak memory. Nothing is
 // asserted.
 void window_run(benchmark::State &state, int scale, int fps, int seconds) {
-    if (!xvfb::missing_tool().empty()) {
+    if (!xserver::missing_tool().empty()) {
         state.SkipWithError("Xvfb or xdotool is missing");
         return;
     }
-    std::string display = xvfb::start(1280, 1024);
+    std::string display = xserver::start(1280, 1024);
     char dir[] = "/tmp/kymo-bench-XXXXXX";
     if (display.empty() || !mkdtemp(dir)) {
         state.SkipWithError("no Xvfb");
-        xvfb::stop();
+        xserver::stop();
         return;
     }
     std::ofstream(std::string(dir) + "/VGA.DRV")
         << "device = window\nscale = " << scale << "\nfps = " << fps << "\ntrace = t.txt\n";
     std::string trace = std::string(dir) + "/t.txt";
-    pid_t pid = xvfb::run(KYMO_STA, dir, display);
-    unsigned long win = xvfb::find_window(display, "KYMO-STA");
+    pid_t pid = xserver::run(KYMO_STA, dir, display);
+    unsigned long win = xserver::find_window(display, "KYMO-STA");
     double rate = 0, ms = 0, cores = 0, peak = 0;
-    if (win && xvfb::send_keys(display, win, "space")) {
+    if (win && xserver::send_keys(display, win, "space")) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         for (auto _ : state) {
             // The count is that of the end of the reading, when the times
@@ -226,12 +226,12 @@ void window_run(benchmark::State &state, int scale, int fps, int seconds) {
             cores = (c1 - c0) / (t1 - t0);
         }
         peak = peak_mib(pid);
-        xvfb::send_keys(display, win, "Escape");
+        xserver::send_keys(display, win, "Escape");
     } else {
         state.SkipWithError("no window");
     }
-    xvfb::wait_exit(pid, 10000);
-    xvfb::stop();
+    xserver::wait_exit(pid, 10000);
+    xserver::stop();
     std::filesystem::remove_all(dir);
     state.counters["frames/s"] = rate;
     state.counters["CPU_ms/frame"] = ms;

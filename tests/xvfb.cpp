@@ -150,16 +150,17 @@ pid_t run(const std::string &program, const std::string &dir, const std::string 
     how.err = "err.txt";
     // The window goes to this X display and nowhere else.
     how.env = {{"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", nullptr}};
-    // In a sanitizer build, no leak report: the X11 and D-Bus libraries that
-    // SDL loads (and unloads before the report) keep a little memory to the
-    // end that is none of the program's.
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    std::string options = (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    // In a sanitizer build, the block that the D-Bus library loaded by SDL
+    // keeps to the end is not the program's leak: that library's leaks alone
+    // are not reported.
+    const char *lsan = std::getenv("LSAN_OPTIONS");
+    std::string options =
+        (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=\"" LEAK_SUPPRESSIONS "\"";
     if (!display.empty())
         how.env = {{"WAYLAND_DISPLAY", nullptr},
                    {"DISPLAY", display.c_str()},
                    {"SDL_VIDEODRIVER", "x11"},
-                   {"ASAN_OPTIONS", options.c_str()}};
+                   {"LSAN_OPTIONS", options.c_str()}};
     return launch({program}, how);
 }
 

@@ -30,8 +30,9 @@ void stop();
 // Starts program with dir as its current directory, DISPLAY set to display
 // ("" removes DISPLAY), standard input /dev/null, standard output and error
 // into dir/out.txt and dir/err.txt. On a display SDL is told to use X11, and
-// a sanitizer build makes no leak report (the desktop libraries keep memory
-// to the end). Returns its pid, -1 on failure.
+// a sanitizer build reports no leak of the D-Bus library, which keeps a
+// block to the end (tests/fixtures/dbus-leak.supp). Returns its pid, -1 on
+// failure.
 pid_t run(const std::string &program, const std::string &dir, const std::string &display);
 // Waits at most timeout_ms for pid to end and returns its exit status; -1
 // when a signal ended it or it did not end in time (it is killed then).

@@ -1,14 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are
 # missing, and says which. Through sudo when not root.
+#   sh tools/deps.sh           everything: the programs, their tests, the
+#                              browser edition and its tests
+#   sh tools/deps.sh package   the programs and their Debian package alone
+#                              (make deb: no test tools)
 set -e
-need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev \
-libbenchmark-dev xvfb xdotool openbox libx11-dev clang libclang-rt-14-dev \
-dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium python3-pil"
+need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libx11-dev dpkg-dev file"
 missing=""
-# Node and npm may come from a package of their own that has npm inside.
-command -v node >/dev/null || missing="$missing nodejs"
-command -v npm >/dev/null || missing="$missing npm"
+if [ "${1:-}" != package ]; then
+    need="$need libgtest-dev libbenchmark-dev xvfb xdotool openbox clang libclang-rt-14-dev \
+lintian desktop-file-utils appstream man-db emscripten chromium python3-pil"
+    # Node and npm may come from a package of their own that has npm inside.
+    command -v node >/dev/null || missing="$missing nodejs"
+    command -v npm >/dev/null || missing="$missing npm"
+fi
 for p in $need; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $p"
@@ -17,7 +23,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 # The browser edition compiles giflib from Debian's source package
 # (tools/giflib.sh): apt must know the archive's sources.
-if ! apt-cache showsrc giflib 2>/dev/null | grep -q '^Package: giflib'; then
+if [ "${1:-}" != package ] && ! apt-cache showsrc giflib 2>/dev/null | grep -q '^Package: giflib'; then
     echo "Adding the sources of Debian bookworm main to apt"
     printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
         'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |

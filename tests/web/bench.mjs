@@ -6,7 +6,8 @@
 //     the median of several loads;
 //   - a frame's own computing time in the page (the program's drawing
 //     between its yields, plus putting the picture on the canvas; under
-//     2 ms), over 5 s of a KYMO-STA run;
+//     2 ms), over 5 s of a KYMO-STA run, and the pace of that run (70
+//     pages a second, within 3 %);
 //   - the main thread's time while KYMO-STA animates, side by side with a
 //     floor page (floor.html) that only puts one 640 x 350 picture on a
 //     canvas at each display refresh: Chromium's own count of the time its
@@ -80,6 +81,14 @@ console.log("A frame's own computing time, KYMO-STA at 70 fps over 5 s:");
     const compute = (b.computeMs - a.computeMs) / frames, show = (b.showMs - a.showMs) / shown;
     console.log(`  ${frames} frames: program ${compute.toFixed(3)} ms a frame, ` +
         `canvas ${show.toFixed(3)} ms a picture (${shown} pictures), together ${(compute + show).toFixed(3)} ms`);
+    // The pace over the same 5 s, on the program's own clock: 70 pages a
+    // second when the machine keeps up.
+    const fps = await page.evaluate(n => {
+        const f = kymo.figures.flips, last = f.length - 1;
+        return (last - n) / ((f[last] - f[n]) / 1000);
+    }, a.flips - 1);
+    console.log(`The pace: ${fps.toFixed(2)} pages a second` +
+        (Math.abs(fps - 70) > 70 * 0.03 ? '  (more than 3 % off 70)' : ''));
     await page.context().close();
 }
 

@@ -17,6 +17,10 @@ test('KYMO-STA shows 70 pages a second', async t => {
     const page = await openPage(env, 'KYMO-STA.html?keys=space');
     await page.waitForFunction(() => kymo.figures.flips.length > 35);
     const cdp = await page.context().newCDPSession(page);
+    // The clock stands still from here: the pages counted are those of the
+    // 5 s that it is then let run, and no page of the machine's own time
+    // between the two steps is among them.
+    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pause' });
     const from = await page.evaluate(() => kymo.figures.flips.length);
     const expired = new Promise(r => cdp.once('Emulation.virtualTimeBudgetExpired', r));
     await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: 5000 });
