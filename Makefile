@@ -104,8 +104,10 @@ EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/sh
 # Its configuration, slow with Emscripten's checks, waits for nothing.
 web-config: deps
 	mkdir -p build/emtmp
+	sh tools/giflib.sh build/giflib
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
-		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen >/dev/null
+		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen \
+		-DKYMO_GIFLIB=$(CURDIR)/build/giflib >/dev/null
 
 web: web-config programs
 	+$(EMENV) cmake --build build/emscripten $(build_jobs)

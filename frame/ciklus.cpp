@@ -43,9 +43,12 @@ bool traje() {
     return poc1 <= rez || (dva() && poc2 <= rez);
 }
 
-// Tells the layer's lesson tools what the run shows.
+// Tells the layer's lesson tools what the run shows, and its figures.
 void javi(layer::RunState s) {
     layer::lesson_state(s, (int)Lmbd8, dva() && kraj2 > rez);
+    layer::Figures m;
+    mjere(m);
+    layer::lesson_figures(m);
 }
 
 } // namespace
@@ -65,6 +68,7 @@ void kadar() {
         val2(program.drugi);
         rezultanta();
     }
+    uzorci();
     setcolor(8);
     setlinestyle(0, 0, 1);
     line(15, ymax / 2, 624, ymax / 2);

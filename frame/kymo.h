@@ -12,6 +12,10 @@
 #include "conio.h"
 #include "graphics.h"
 
+namespace layer {
+struct Figures;
+}
+
 namespace kymo {
 
 // Parameters, written once by InitVar.
@@ -126,6 +130,12 @@ void ugasi();
 void val1();
 void val2(Smjestaj s);
 void rezultanta();
+
+// The figures of the lesson tools from the parameters (and the path
+// difference), and the samples of the string that shows the sum, said to the
+// layer in each frame (lesson.h).
+void mjere(layer::Figures &m);
+void uzorci();
 
 // Column of point x, and its row for sample s.
 int stupac(short x);

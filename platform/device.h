@@ -22,8 +22,12 @@
 //   events  Takes the events that have come, without waiting: each key
 //           pressed becomes its codes in the keyboard buffer (key_push),
 //           closing the window is Esc (27). The device's own keys (Pause,
-//           Print Screen, Alt+Enter) act here and give no codes; while a
-//           Pause lasts it holds the program here until the next key. The
+//           Print Screen, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
+//           and give no codes; while a Pause lasts it holds the program here
+//           until the next key, letting one frame through for each `.`
+//           (step_due: a page shown since, held again). The headless device
+//           holds a pause of its key script's the same way, taking the
+//           script's next group at once (script_in_pause). The
 //           layer calls it once at each kbhit, so in the headless device it
 //           counts the polls: once the key script is used up and the
 //           driver file's limit of polls have found no key, the next one
@@ -41,10 +45,16 @@
 //           or the headless device's virtual clock, which starts at 0 and
 //           only its waits move on. The pace reads time through this alone.
 //   title   Sets the title that the window (the page) shows: the program's
-//           name at open. The window adds " - pauza" to it while a Pause
-//           lasts, and shows a notice there for a few seconds when a Print
-//           Screen fails. The headless device has none.
+//           name at open, with the pace's factor once it is not 1
+//           (title_text). The window adds " - pauza" and the lesson's
+//           figures to it while a Pause lasts, says at open for a few
+//           seconds which keys are its own, and shows a notice there for a
+//           few seconds when a Print Screen fails. The headless device has
+//           none.
 //   close   Closes the device; harmless when it is closed.
+//   key     A device key of the key script (layer.h: pause, step, slower,
+//           faster, record), at its moment: what the device's own key of
+//           that name does (Pause, `.` in a pause, `-`, `+`, F12).
 //   unpaced The pace of a driver file's fps = 0, in pages a second: 0 (no
 //           schedule) for the window and the browser; 70 for the headless
 //           device, so that its clock moves on and a recording has its time.
@@ -64,6 +74,7 @@ struct Device {
     long long (*now)();
     void (*title)(const char *text);
     void (*close)();
+    void (*key)(DeviceKey k);
     int unpaced;
 };
 

@@ -58,6 +58,15 @@ bool key_codes(const std::string &tok, std::string &codes) {
     return false;
 }
 
+// The device keys of the key script, by name (any case).
+DeviceKey device_key(const std::string &tok) {
+    static const char *const names[] = {nullptr, "pause", "step", "slower", "faster", "record"};
+    for (int k = key_pause; k <= key_record; k++)
+        if (strcasecmp(tok.c_str(), names[k]) == 0)
+            return (DeviceKey)k;
+    return no_device_key;
+}
+
 } // namespace
 
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err) {
@@ -82,6 +91,11 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
                 return false;
             }
             groups.push_back({n, ""});
+        } else if (DeviceKey k = device_key(tok)) {
+            // Alone in its group; the keys after it in a group of their own.
+            long at = groups.back().at;
+            groups.push_back({at, "", k});
+            groups.push_back({at, ""});
         } else if (!key_codes(tok, groups.back().codes)) {
             err = "nepoznata tipka \"" + tok + "\"";
             return false;

@@ -8,6 +8,14 @@
 // the driver file's limit of polls (kbhit calls) in a row have found no key,
 // the next one finds Esc, so that no headless run goes on for ever and no
 // recording or trace of one grows beyond what a disk holds.
+//
+// The device keys of the key script act as the window's keys do. A pause
+// holds the program at its next poll, and meanwhile, with no polls to count,
+// the script's next group comes at once: a step lets one frame through (the
+// program is held again at the first poll after a page shown), the factor
+// and the recording keys act and the pause goes on, a pause or keys end it
+// (the keys swallowed), and so does the end of the script. The clock stands
+// still while the program is held.
 #include "device.h"
 
 namespace layer {
@@ -16,14 +24,50 @@ namespace {
 long long clock_ns;   // the virtual clock
 long long idle_polls; // polls with the script used up and no key waiting
 long limit;           // the polls so allowed before the one that finds Esc
+bool paused;          // a pause of the key script holds the program
+bool own_recording;   // the key script's record began the recording going on
 
 bool open(const char *, const Settings &s, std::string &) {
     idle_polls = 0;
     limit = s.limit;
+    paused = own_recording = false;
     return true;
 }
 
+void key(DeviceKey k) {
+    std::string file;
+    switch (k) {
+    case key_pause:
+        paused = !paused;
+        break;
+    case key_step:
+        if (paused) {
+            paused = false;
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        if (!record_key(own_recording, file))
+            std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n",
+                         printable(file).c_str());
+        break;
+    case no_device_key:
+        break;
+    }
+}
+
 void events() {
+    if (step_due())
+        paused = true;
+    for (bool ended; paused;)
+        if (!script_in_pause(ended) || ended)
+            paused = false;
     if (keys_waiting() || !script_used_up())
         return;
     if (idle_polls == limit)
@@ -48,6 +92,6 @@ void close() {}
 
 } // namespace
 
-const Device headless_device = {open, nullptr, events, wait, now, title, close, 70};
+const Device headless_device = {open, nullptr, events, wait, now, title, close, key, 70};
 
 } // namespace layer

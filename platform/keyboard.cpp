@@ -24,11 +24,23 @@ size_t next_group;
 long long kbhit_calls;
 
 // The groups of the key script whose kbhit call has come.
+// A device key waits for the device to be open. After a pause or a step
+// the groups of the same call wait, and while a step lets its frame
+// through, every group: the pause that holds the program takes them one by
+// one (script_in_pause).
 void feed_script(long long call) {
-    while (next_group < settings.keys.size() && settings.keys[next_group].at <= call) {
-        for (char c : settings.keys[next_group].codes)
-            key_push((uint8_t)c);
+    while (!stepping() && next_group < settings.keys.size() &&
+           settings.keys[next_group].at <= call) {
+        const KeyGroup &g = settings.keys[next_group];
+        if (g.key != no_device_key && !graphics_open)
+            return;
         next_group++;
+        if (g.key != no_device_key)
+            device->key(g.key);
+        if (g.key == key_pause || g.key == key_step)
+            return;
+        for (char c : g.codes)
+            key_push((uint8_t)c);
     }
 }
 
@@ -94,6 +106,18 @@ void key_push(uint8_t code) {
 
 bool keys_waiting() {
     return key_head != key_tail;
+}
+
+bool script_in_pause(bool &ended) {
+    ended = false;
+    if (next_group == settings.keys.size())
+        return false;
+    const KeyGroup &g = settings.keys[next_group++];
+    if (g.key != no_device_key)
+        device->key(g.key);
+    else
+        ended = !g.codes.empty();
+    return true;
 }
 
 bool script_used_up() {

@@ -26,11 +26,17 @@ inline uint8_t widen(uint8_t v) {
     return (uint8_t)(v * 4 + v / 16);
 }
 
+// The keys of the devices themselves that the key script can give (by the
+// names pause, step, slower, faster, record), as the window's Pause, `.`
+// in a pause, `-`, `+` and F12 are: they never reach the program.
+enum DeviceKey { no_device_key, key_pause, key_step, key_slower, key_faster, key_record };
 // One group of the key script: the codes that enter the keyboard buffer just
-// before kbhit call number at (0: from the start).
+// before kbhit call number at (0: from the start); or a device key, alone in
+// its group, given to the device at that moment.
 struct KeyGroup {
     long at;
     std::string codes;
+    DeviceKey key = no_device_key;
 };
 // The settings of the driver file.
 struct Settings {
@@ -142,6 +148,47 @@ extern const KeyboardHooks graph_keyboard;
 // The keyboard of a graphics mode that opens: the buffer empty, the script
 // from its start, its keys from the start in the buffer.
 void keyboard_start();
+// While a pause holds the program and no kbhit counts, the next group of the
+// key script at once: a device key goes to the device; keys end the pause
+// and are swallowed, as any key ends a pause: the result says whether one
+// did. False, too, when the script is used up (nothing else can come).
+bool script_in_pause(bool &ended);
+
+// The lesson's tools common to the devices (tools.cpp).
+// The step: while a pause holds the program, `.` (the key script's step, the
+// page's Korak) lets one frame through. step_begin ends the pause for it;
+// step_due, asked by the device each time it takes its events, is true once
+// a page has been shown since, and the device then holds the program again.
+void step_begin();
+bool step_due();
+// True from step_begin until step_due has said it.
+bool stepping();
+// Said by setvisualpage after each page shown.
+void page_shown();
+// The factor of the pace, 2^speed: speed -3 (1/8), -2, -1, 0 (1) or 1 (2).
+// slower and faster change it by a step within that range and give the
+// device its title; the schedule of the pages begins again from now.
+int pace_speed();
+void pace_slower();
+void pace_faster();
+// The title that the device shows: the program's name, with " - 1/8×",
+// " - 1/4×", " - 1/2×" or " - 2×" (UTF-8) for a factor other than 1.
+std::string title_text();
+// The program's name, as initgraph gives it to the device.
+extern std::string program_name_shown;
+// A fresh file NAME-0001.EXT, NAME-0002.EXT, ... (picture_name) in the
+// current folder, the first name not taken, made with O_EXCL so that no file
+// is ever overwritten (outputs.cpp); null with errno set when none can be
+// made, name then holding the name tried last.
+FILE *fresh_file(const char *ext, std::string &name);
+// The recording key of a device that writes files (F12 in the window, the
+// key script's record; tools.cpp): a recording of what the screen shows from
+// one press to the next, or to the program's end, into a fresh file
+// NAME-0001.gif, NAME-0002.gif, ... made as the driver file's recording is;
+// while the driver file's recording goes on, nothing. own says whether the
+// key's recording goes on; false when its file could not be made or written
+// whole (file names it, errno says why).
+bool record_key(bool &own, std::string &file);
 
 // The pace (pace.cpp): the schedule of the pages shown, on the device's
 // clock. pace_start begins it now, at fps pages a second (0: the device's
@@ -159,20 +206,36 @@ void pace_add(long long ns);
 bool outputs_open(std::string &err);
 void write_frame();
 // The name of the n-th picture that the program named program saves on the
-// screen's Print Screen key: NAME-0001.png, NAME-0002.png and so on.
-std::string picture_name(const std::string &program, int n);
+// screen's Print Screen key: NAME-0001.png, NAME-0002.png and so on; with
+// ext "gif", of the n-th recording of its recording key.
+std::string picture_name(const std::string &program, int n, const char *ext = "png");
 
 // Writes a 640 x 350 page as an indexed PNG in the given palette into a file
 // open for writing, which stays open (native/png.cpp; the browser edition
 // writes no PNG file: false).
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 
-// The animated GIF recording (native/gif.cpp; the browser edition refuses
-// it at record_open): record_frame says that from time ns on the screen
-// shows the visual page as it stands; record_close ends the file at time ns.
+// The animated GIF recording (gif.cpp), one at a time. record_start begins
+// one into f, open for writing, which it owns from then on (it is closed
+// even when the recording cannot begin); name is what a message about it
+// names. False when a recording is going on already or f is null.
+// record_open begins the driver file's, into the file at path (err says
+// when it cannot be opened). record_frame says that from time ns on the
+// screen shows the visual page as it stands. record_close ends the
+// recording at time ns and closes its file; false, said once on the error
+// output, when the file could not be written whole (true with none going on).
+bool record_start(FILE *f, const std::string &name);
 bool record_open(const char *path, std::string &err);
+bool recording();
 void record_frame(long long ns);
-void record_close(long long ns);
+bool record_close(long long ns);
+
+// The pace in force, for the lesson's figures (lesson.h): fps pages a
+// second (0: unpaced) and the factor 2^speed of the slower and faster keys.
+void lesson_pace(int fps, int speed);
+// How long a frame of the program lasts in that pace, in seconds: (1/fps +
+// the program's pause) / 2^speed; 0 unpaced.
+double lesson_frame_seconds();
 
 // The 8 x 8 font: glyph c, row r (0 top), bit 7 the leftmost pixel.
 extern const uint8_t font8x8[256][8];

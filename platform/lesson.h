@@ -1,12 +1,14 @@
 // lesson.h - what the wave display frame tells the graphics layer beside the
 // PC interface, for the tools that stand around the picture (the page's live
-// text, the window's title). It is the frame's one extension of the layer;
-// the programs' own files never call it.
+// text and chart, the window's title). It is the frame's one extension of the
+// layer; the programs' own files never call it.
 //
 // None of these calls draws or waits: the pages, the palette, the trace, the
 // frames shown and their order are exactly what they are without them. A
 // device that has no use for what it is told ignores it.
 #pragma once
+
+#include <string>
 
 namespace layer {
 
@@ -29,5 +31,72 @@ void lesson_state(RunState state, int eighths, bool covered);
 RunState lesson_run_state();
 int lesson_eighths();
 bool lesson_covered();
+
+// FIGURES: what a teacher measures on the string, worked out by the frame
+// from the program's own parameters.
+//
+// How a wave's pattern moves, from how far one frame turns its phase away
+// from the nearest whole number of turns (the remainder r, in -1/2 to 1/2
+// of a turn) and the sign of its speed:
+enum Motion {
+    moving_forward,  // 0 < |r| < 1/4 and the pattern moves away from the source
+    moving_backward, // 0 < |r| < 1/4 and the pattern moves toward the source
+    standing_still,  // r is 0: the pattern does not move at all
+    flickering,      // |r| is 1/4 or more: between two frames each point turns
+                     // a quarter of a turn or more, and the samples change
+                     // sign from frame to frame near r = 1/2; the eye follows
+                     // no wave
+};
+struct WaveFigures {
+    Motion motion;
+    double wavelength; // in pixels: 2 pi |v| points of 600 / rez pixels each
+    double period;     // in frames: 1 / |r|; 0 when the wave stands still
+};
+struct Figures {
+    int waves;           // 1 or 2
+    bool alike;          // wave 2 has wave 1's wavelength, period and motion
+    WaveFigures wave[2]; // wave 1, wave 2
+    double pause_ms;     // the program's own pause after each frame
+    double nodes;        // node spacing in pixels of a standing wave; 0: none
+    bool nodes_half;     // nodes is half of the two waves' one wavelength
+    double beat;         // beat period in frames of two frequencies; 0: none
+    int eighths;         // path difference in eighths of a wavelength; -1: none
+    double path;         // the path difference in pixels (the sources' distance)
+};
+
+// Said by the frame at the start of play and whenever a figure changes (in
+// KYMO-PHS the path difference). Calls that repeat what was said cost a
+// comparison. lesson_figures_said is the number of different Figures said
+// so far, so that a device sees a change.
+void lesson_figures(const Figures &f);
+const Figures &lesson_said_figures();
+long lesson_figures_said();
+
+// The figures as a line of text in UTF-8, Croatian (a decimal comma) or
+// English (a point), with the seconds from the pace in force (lesson_pace):
+// for each wave "λ = 200,3 px, T = 1,88 s, f = 0,532 Hz, v = 106,5 px/s",
+// once for two alike waves and "1. val: ...; 2. val: ..." otherwise; a wave
+// that does not move forward says how it moves instead of its numbers; then
+// the node spacing, the beat period, the path and phase differences, where
+// the program has them. Unpaced (fps 0 in a window) the period is in frames
+// and f and v are left out. "" before the frame has said any figures.
+std::string lesson_text(bool english);
+
+// SAMPLES: the displacement of each point of the string that shows the
+// waves' sum (wave 1 in a program with one wave), said by the frame once in
+// every frame of a run, after the frame's samples are computed and before
+// its page is shown. row holds the points 0 to n - 1; points before first
+// are not drawn (KYMO-PHS draws its resultant from wave 2's source). The
+// layer keeps the rows of the last lesson_kept frames.
+constexpr int lesson_kept = 1024;
+void lesson_samples(const short *row, int first, int n);
+// Rows said so far.
+long lesson_rows();
+// The sample of point p in the row said `ago` frames before the last one (0:
+// the last): false when that row is no longer kept, was never said, or does
+// not draw point p.
+bool lesson_sample(long ago, int p, short &s);
+// Points of the last row said (0 before the first).
+int lesson_points();
 
 } // namespace layer

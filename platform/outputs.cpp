@@ -1,11 +1,13 @@
 // The outputs that the driver file names, all opened here: the trace file,
 // the animated GIF recording and the folder of frames, and each frame
 // written into it as a PNG file, each file as open_output opens it (no wait
-// on a FIFO or a device). Also the one naming of the pictures that
-// the screen's Print Screen key saves.
+// on a FIFO or a device). Also the one naming of the pictures that the
+// screen's Print Screen key saves and of the recordings of its recording
+// key, and the fresh files they are written into.
 #include "layer.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +68,28 @@ void write_frame() {
     }
 }
 
-std::string picture_name(const std::string &program, int n) {
+FILE *fresh_file(const char *ext, std::string &name) {
+    for (int n = 1; n <= 9999; n++) {
+        name = picture_name(program_name_shown, n, ext);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+        if (!f && fd >= 0) {
+            int e = errno;
+            close(fd);
+            errno = e;
+        }
+        return f;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+std::string picture_name(const std::string &program, int n, const char *ext) {
     char number[16];
-    std::snprintf(number, sizeof number, "-%04d.png", n);
-    return program + number;
+    std::snprintf(number, sizeof number, "-%04d.", n);
+    return program + number + ext;
 }
 
 } // namespace layer

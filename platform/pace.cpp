@@ -2,7 +2,9 @@
 // after it began, on the device's clock. The program's pauses and its waits
 // for a key move the schedule on by their length; a page late by more than
 // one period is shown at once and the schedule begins again from it, instead
-// of catching up with a burst of pages.
+// of catching up with a burst of pages. The factor of the slower and faster
+// keys (2^speed) divides every time of the schedule and every pause: at 1/4
+// a page's period and a pause last four times as long.
 #include "device.h"
 #include "layer.h"
 
@@ -12,6 +14,25 @@ namespace {
 long long schedule_ns; // when page 0 of the schedule was due
 long long scheduled;   // the pages of the schedule shown so far
 int rate;              // pages a second; 0 for no schedule
+int speed;             // the factor 2^speed, -3 to 1
+
+// A time of the program's own (a page's period, a pause) as it lasts at the
+// factor in force.
+long long at_factor(long long ns) {
+    return speed >= 0 ? ns >> speed : ns << -speed;
+}
+
+// The factor changes: the schedule begins again from now, the figures and
+// the title say it.
+void set_speed(int s) {
+    if (s < -3 || s > 1 || s == speed)
+        return;
+    speed = s;
+    schedule_ns = device->now();
+    scheduled = 0;
+    lesson_pace(rate, speed);
+    device->title(title_text().c_str());
+}
 
 // Waits until the device's clock reads until_ns; the device takes its
 // events meanwhile.
@@ -26,14 +47,26 @@ void pace_start(int fps) {
     rate = fps > 0 ? fps : device->unpaced;
     schedule_ns = device->now();
     scheduled = 0;
+    speed = 0;
+    lesson_pace(rate, 0);
+}
+
+int pace_speed() {
+    return speed;
+}
+void pace_slower() {
+    set_speed(speed - 1);
+}
+void pace_faster() {
+    set_speed(speed + 1);
 }
 
 void pace_page() {
     if (rate <= 0)
         return;
-    long long due = schedule_ns + (scheduled + 1) * 1000000000LL / rate;
+    long long due = schedule_ns + at_factor((scheduled + 1) * 1000000000LL / rate);
     long long now = device->now();
-    if (now - due > 1000000000LL / rate) {
+    if (now - due > at_factor(1000000000LL / rate)) {
         schedule_ns = now;
         scheduled = 0;
     } else {
@@ -43,7 +76,7 @@ void pace_page() {
 }
 
 void pace_delay(unsigned short ms) {
-    long long ns = (long long)ms * 1000000;
+    long long ns = at_factor((long long)ms * 1000000);
     if (ns > 0)
         wait_until(device->now() + ns);
     schedule_ns += ns;

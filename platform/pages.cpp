@@ -112,7 +112,8 @@ void initgraph(int *driver, int *mode, const char *path) {
         message = err;
         return;
     }
-    device->title(program_invocation_short_name);
+    program_name_shown = program_invocation_short_name;
+    device->title(program_name_shown.c_str());
     graphics_open = true;
     presented_any = false;
     pace_start(settings.fps);
@@ -180,4 +181,5 @@ void setvisualpage(int p) {
     visual = p;
     show();
     write_frame();
+    page_shown();
 }

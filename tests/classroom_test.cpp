@@ -138,11 +138,12 @@ class Classroom : public xvfb::Test {
         return img.rgb.empty() ? std::vector<uint8_t>() : xvfb::page_of(img, pal);
     }
 
-    // Waits until the window's title is name; the title last read.
-    std::string wait_title(const std::string &name) {
+    // Waits until the window's title is name (or begins with it, for a
+    // prefix); the title last read.
+    std::string wait_title(const std::string &name, bool prefix = false) {
         std::string t;
         for (int i = 0; i < timeout_ms / 100; i++, usleep(100000))
-            if ((t = xvfb::window_name(display, win)) == name)
+            if ((t = xvfb::window_name(display, win)) == name || (prefix && t.rfind(name, 0) == 0))
                 break;
         return t;
     }
@@ -183,7 +184,11 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
-    EXPECT_EQ(wait_title("KYMO-STA - pauza"), "KYMO-STA - pauza");
+    // The title says the pause and the figures: λ = 2π · 2.55 · 600/48 px,
+    // T = 131.50 frames at 70 a second, f = 1/T, v = λ f, nodes λ/2 apart.
+    const std::string paused = "KYMO-STA - pauza - \xce\xbb = 200,3 px, T = 1,88 s, f = 0,532 Hz, "
+                               "v = 106,6 px/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px";
+    EXPECT_EQ(wait_title(paused), paused);
 
     // A modifier alone does not end the pause; the picture stands still.
     ASSERT_TRUE(xvfb::send_keys(display, win, "Shift_L"));
@@ -192,7 +197,7 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     xvfb::Image b = shot();
     ASSERT_FALSE(a.rgb.empty());
     EXPECT_TRUE(a.rgb == b.rgb);
-    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-STA - pauza");
+    EXPECT_EQ(xvfb::window_name(display, win), paused);
 
     // Another key ends it: the title is restored, the waves move again.
     ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
@@ -357,3 +362,79 @@ TEST_F(Classroom, KymoPhsArrowsChangeThePathDifference) {
 }
 
 } // namespace
+
+// The lesson's keys of the window: in a pause each . lets exactly one frame
+// through; - and + (the main row's and the keypad's) change the pace's
+// factor, which the title shows; F12 records. None of them reaches the
+// program, and the frames the window shows are those of the plain run.
+TEST_F(Classroom, DotStepsAPauseAndMinusAndPlusChangeThePace) {
+    // The plain run, its key found by the wait for it, as the window's is.
+    Outcome plain =
+        run_program("KYMO-STA", {}, "device = headless\nkeys = @1 space @3000 esc\nframes = f");
+    ASSERT_EQ(plain.status, 0);
+    headless_frame("KYMO-STA", "", 2, start);
+    ASSERT_FALSE(HasFatalFailure());
+    open_window("KYMO-STA", "device = window\nscale = 1\ntrace = t.txt\nframes = f\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(start);
+    auto count = [&] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir + "/f"))
+            n++;
+        return n;
+    };
+    // The count of frames once it has stood still a while.
+    auto settled = [&] {
+        size_t n = count();
+        for (int i = 0; i < 50; i++) {
+            usleep(200000);
+            size_t m = count();
+            if (m == n)
+                return n;
+            n = m;
+        }
+        return n;
+    };
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    usleep(500000);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
+    const std::string paused = "KYMO-STA - pauza - ";
+    EXPECT_EQ(wait_title(paused, true).rfind(paused, 0), 0u);
+    size_t n = settled();
+    for (int i = 1; i <= 3; i++) {
+        ASSERT_TRUE(xvfb::send_keys(display, win, "period"));
+        for (int k = 0; k < 100 && count() == n + i - 1; k++)
+            usleep(50000);
+        EXPECT_EQ(settled(), n + i) << "step " << i;
+    }
+    EXPECT_EQ(xvfb::window_name(display, win).rfind(paused, 0), 0u);
+
+    // Two steps slower in the pause: a quarter, which the title says.
+    ASSERT_TRUE(xvfb::send_keys(display, win, "minus KP_Subtract"));
+    const std::string quarter = "KYMO-STA - 1/4\xc3\x97";
+    std::string t = wait_title(quarter + " - pauza - ", true);
+    EXPECT_EQ(t.rfind(quarter + " - pauza - ", 0), 0u) << t;
+    // x ends the pause and goes no further; twice faster is 1 again.
+    ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
+    EXPECT_EQ(wait_title(quarter), quarter);
+    usleep(300000);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "plus KP_Add"));
+    EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
+    usleep(300000);
+    end_with_esc();
+
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{32, 27}));
+    // The window's frames are the first ones of the plain run.
+    size_t shown = count();
+    ASSERT_GT(shown, 10u);
+    for (size_t k = 1; k <= shown; k++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/f/%06zu.png", k);
+        std::vector<uint8_t> a, b;
+        int w, h;
+        ASSERT_TRUE(read_png(dir + name, a, w, h)) << name;
+        ASSERT_TRUE(read_png(plain.dir + name, b, w, h)) << name;
+        ASSERT_TRUE(a == b) << "frame " << k;
+    }
+}

@@ -80,10 +80,11 @@ TEST_F(EndingWindow, ASignalToEndFinishesTheRecordingAndTheTrace) {
         int sig;
         const char *keys; // what the window is doing when the signal comes
         const char *title;
+        bool prefix; // the title begins so (a pause's, the figures after it)
     } cases[] = {
-        {SIGTERM, "space", "KYMO-STA"},              // a run, between frames
-        {SIGINT, "space Pause", "KYMO-STA - pauza"}, // a pause in the run
-        {SIGHUP, "", "KYMO-STA"},                    // the wait for the first key
+        {SIGTERM, "space", "KYMO-STA", false},                // a run, between frames
+        {SIGINT, "space Pause", "KYMO-STA - pauza - ", true}, // a pause in the run
+        {SIGHUP, "", "KYMO-STA", false},                      // the wait for the first key
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(strsignal(c.sig));
@@ -94,7 +95,7 @@ TEST_F(EndingWindow, ASignalToEndFinishesTheRecordingAndTheTrace) {
         if (*c.keys) {
             ASSERT_TRUE(xvfb::send_keys(display, win, c.keys));
         }
-        EXPECT_EQ(wait_title(c.title), c.title);
+        EXPECT_EQ(wait_title(c.title, c.prefix).rfind(c.title, 0), 0u);
         usleep(1000000);
         kill(pid, c.sig);
         int status = wait_status();

@@ -32,7 +32,7 @@ long long now() {
 void title(const char *) {}
 void close() {}
 } // namespace
-const Device screen_device = {open, present, events, wait, now, title, close, 0};
+const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0};
 } // namespace layer
 
 namespace {

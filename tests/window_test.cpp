@@ -211,13 +211,14 @@ TEST_F(WindowTest, KeysBecomePcCodes) {
     // Once the picture shows, the program is reading keys.
     expect_page(first);
     ASSERT_TRUE(xvfb::send_keys(display, win,
-                                "a shift+a ctrl+c 5 shift+5 minus Return KP_Enter BackSpace Tab "
+                                "a shift+a ctrl+c 5 shift+5 equal Return KP_Enter BackSpace Tab "
                                 "Left Right Up Down Home End Prior Next Insert Delete F1 F10 "
                                 "Shift_L Control_L space"));
     xvfb::send_keys(display, win, "Escape");
     EXPECT_EQ(xvfb::wait_exit(pid, timeout_ms), 0) << outputs(dir / "window");
     pid = -1;
-    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "97\n65\n3\n53\n37\n45\n13\n13\n8\n9\n"
+    // (- and + are the window's own keys, the pace's.)
+    EXPECT_EQ(read_text(dir / "window" / "out.txt"), "97\n65\n3\n53\n37\n61\n13\n13\n8\n9\n"
                                                      "0\n75\n0\n77\n0\n72\n0\n80\n0\n71\n0\n79\n"
                                                      "0\n73\n0\n81\n0\n82\n0\n83\n0\n59\n0\n68\n"
                                                      "32\n27\n");

@@ -170,8 +170,8 @@ int wait_exit(pid_t pid, int timeout_ms) {
 }
 
 unsigned long find_window(const std::string &display, const std::string &name, int timeout_ms) {
-    std::string cmd =
-        on_display(display) + "xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null";
+    std::string cmd = on_display(display) + "xdotool search --onlyvisible --name '^" + name +
+                      "( - .*)?$' 2>/dev/null";
     long long deadline = now_ms() + timeout_ms;
     for (;;) {
         unsigned long win = 0;

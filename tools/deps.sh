@@ -10,7 +10,7 @@ need="g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libx11-dev dpk
 missing=""
 if [ "${1:-}" != package ]; then
     need="$need libgtest-dev libbenchmark-dev xvfb xdotool openbox clang libclang-rt-14-dev \
-lintian desktop-file-utils appstream man-db emscripten chromium"
+lintian desktop-file-utils appstream man-db emscripten chromium python3-pil"
     # Node and npm may come from a package of their own that has npm inside.
     command -v node >/dev/null || missing="$missing nodejs"
     command -v npm >/dev/null || missing="$missing npm"
@@ -19,10 +19,19 @@ for p in $need; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
-echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+# The browser edition compiles giflib from Debian's source package
+# (tools/giflib.sh): apt must know the archive's sources.
+if [ "${1:-}" != package ] && ! apt-cache showsrc giflib 2>/dev/null | grep -q '^Package: giflib'; then
+    echo "Adding the sources of Debian bookworm main to apt"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+        'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/kymo-deb-src.sources >/dev/null
+    $sudo apt-get update -qq
+fi
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086

@@ -121,19 +121,25 @@ const kymo = (() => {
         // through the canvas's own PNG encoder.
         download(name) {
             paint();
-            canvas.toBlob(blob => {
-                const url = URL.createObjectURL(blob);
-                const a = document.createElement('a');
-                a.href = url;
-                a.download = name;
-                document.body.appendChild(a);
-                a.click();
-                a.remove();
-                setTimeout(() => URL.revokeObjectURL(url), 60000);
-            }, 'image/png');
+            canvas.toBlob(blob => offer(name, blob), 'image/png');
         },
-        // The name that the title gives while a Pause lasts.
-        title(text) { name = text; },
+        // A recording that the program made (F12, the button "Snimi").
+        downloadBytes(name, bytes) {
+            offer(name, new Blob([bytes], { type: 'image/gif' }));
+        },
+        recording(on) {
+            const b = document.querySelector('#alati [data-key="F12"]');
+            if (b) {
+                b.classList.toggle('ukljuceno', !!on);
+                b.setAttribute('aria-pressed', on ? 'true' : 'false');
+            }
+        },
+        // The name that the title gives, with the pace's factor after it
+        // ("KYMO-GEN - 1/4×") once it is not 1.
+        title(text) {
+            name = text;
+            document.title = view.paused ? `${name} - pauza` : pageTitle();
+        },
         paused(on) {
             const b = buttons.querySelector('[data-key="Pause"]');
             if (b) {
@@ -201,8 +207,8 @@ const kymo = (() => {
         if (!running)
             return [''];
         if (view.paused)
-            return [kymoTekst(`${p}: pauza. Bilo koja tipka ili dodir slike nastavlja.`,
-                `${p}: paused. Any key or a tap on the picture goes on.`)];
+            return [kymoTekst(`${p}: pauza. Točka (.) ili „Korak” pušta jednu sliku; bilo koja druga tipka ili dodir slike nastavlja.`,
+                `${p}: paused. The full stop (.) or “Step” lets one frame through; any other key or a tap on the picture goes on.`)];
         if (p === 'UPUTE')
             return [view.keyWait ? kymoTekst('Pritisnite bilo koju tipku ili gumb „Dalje” za drugu stranicu.',
                 'Press any key or the “Next” button for the second page.') : ''];
@@ -240,6 +246,18 @@ const kymo = (() => {
         endNote.hidden = !ended;
         if (program === 'UPUTE')
             buttons.hidden = ended;
+    }
+
+    // A file for the reader to download.
+    function offer(name, blob) {
+        const url = URL.createObjectURL(blob);
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
     // A failure of the page's own: the program is not started.
@@ -515,7 +533,7 @@ const kymo = (() => {
 
     const opis = document.querySelector('#zaglavlje h1 span');
     function pageTitle() {
-        return `${program} – ${opis.textContent}`;
+        return `${name} – ${opis.textContent}`;
     }
     document.addEventListener('kymojezik', () => {
         if (!view.paused)
@@ -540,6 +558,8 @@ const kymo = (() => {
         document.getElementById('scena').before(pane);
         for (const b of buttons.children)
             b.hidden = b.dataset.key !== ' ';
+        for (const e of document.querySelectorAll('[data-lesson]'))
+            e.hidden = true;
         const next = buttons.querySelector('[data-key=" "]');
         next.textContent = 'Dalje (bilo koja tipka)';
         next.dataset.en = 'Next (any key)';
@@ -590,6 +610,10 @@ const kymo = (() => {
         ended: () => ended,
         args: () => commandLine,
         tap,
+        // The running program's module, and a key handed to it as the
+        // buttons hand theirs, for the lesson's tools (lesson.js).
+        module: () => M,
+        press: key => hand(key, 0),
     };
 })();
 

@@ -16,7 +16,8 @@
 //
 // Some keys belong to the window itself, as keys a PC handled without the
 // program: Pause freezes the program until the next key, Print Screen saves
-// the picture as a PNG file, Alt+Enter switches full screen on and off.
+// the picture as a PNG file, F12 starts and stops a GIF recording of what
+// the screen shows, Alt+Enter switches full screen on and off.
 //
 // On an X server, an event sent to a window that is gone is no reason to end
 // the program (see x_error); every other X error is handled as Xlib does. A
@@ -25,6 +26,7 @@
 #include "device.h"
 #include "keys.h"
 #include "layer.h"
+#include "lesson.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -59,6 +61,8 @@ std::string program_name;             // the saved pictures' prefix
 std::string title_text;               // the window's title
 bool paused;                          // Pause was pressed and no key has ended it yet
 Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
+bool own_recording;                   // F12 started the recording going on
+Uint64 hint_until;                    // the title says the window's keys until then (ms)
 
 // The longest that one wait for an event lasts, so that a signal which asks
 // the program to end is seen soon after it came (console.h).
@@ -231,10 +235,32 @@ int scan_key(SDL_Keycode sym, Uint16 mod) {
     return -1;
 }
 
-// The title: the one given (at first the program's name), with " - pauza"
-// while a pause lasts.
+// The title: the one given (the program's name, and the pace's factor), with
+// " - pauza" and the lesson's figures while a pause lasts, and " - snimanje"
+// while F12's recording goes on.
 void set_title() {
-    SDL_SetWindowTitle(window, paused ? (title_text + " - pauza").c_str() : title_text.c_str());
+    hint_until = 0;
+    std::string t = title_text;
+    if (paused) {
+        t += " - pauza";
+        std::string figures = lesson_text(false);
+        if (!figures.empty())
+            t += " - " + figures;
+    }
+    if (own_recording)
+        t += " - snimanje";
+    SDL_SetWindowTitle(window, t.c_str());
+}
+
+// At open, for a few seconds, the title says which keys are the window's,
+// until something else is to be said there.
+void say_keys() {
+    SDL_SetWindowTitle(window, (program_name + " - tipke prozora: Pause (stani), . (korak u "
+                                               "pauzi), - i + (sporije, br\xc5\xbe"
+                                               "e), F12 (snimka), Print Screen (slika), "
+                                               "Alt+Enter (cijeli zaslon)")
+                                   .c_str());
+    hint_until = SDL_GetTicks64() + 5000;
 }
 
 // The pause begins or ends; the title says so while it lasts.
@@ -244,64 +270,64 @@ void set_paused(bool on) {
         set_title();
 }
 
-// A Print Screen that failed: said on the error output the first time, and
-// each time in the title for a few seconds (the title is UTF-8).
-void say_not_saved(const char *file) {
+// A picture or recording that failed: said on the error output the first
+// time, and each time in the title for a few seconds (the title is UTF-8).
+void say_not_saved(const char *file, const char *key = "Print Screen", const char *what = "slika") {
     static bool said;
     const char *why = std::strerror(errno);
     if (!said)
-        std::fprintf(stderr, "Print Screen: slika %s se ne mo`e zapisati (%s)\n",
+        std::fprintf(stderr, "%s: %s %s se ne mo`e zapisati (%s)\n", key, what,
                      printable(file).c_str(), why);
     said = true;
-    SDL_SetWindowTitle(window, (title_text + " - slika se ne mo\xc5\xbe"
-                                             "e zapisati")
+    SDL_SetWindowTitle(window, (title_text + " - " + what +
+                                " se ne mo\xc5\xbe"
+                                "e zapisati")
                                    .c_str());
     notice_until = SDL_GetTicks64() + 4000;
 }
 
-// The notice of a failed Print Screen gives way to the usual title.
+// The notice of a failed Print Screen, and the keys' hint, give way to the
+// usual title.
 void end_notice() {
-    if (notice_until && SDL_GetTicks64() >= notice_until) {
+    Uint64 now = SDL_GetTicks64();
+    if (notice_until && now >= notice_until) {
         notice_until = 0;
+        set_title();
+    } else if (hint_until && now >= hint_until) {
         set_title();
     }
 }
 
 // Print Screen: the visible page in the current palette as NAME-0001.png,
-// NAME-0002.png, ... in the current folder, the first name not taken. The
-// file is made with O_EXCL, so that no file is ever overwritten. A picture
-// that cannot be written (a read-only folder, a full disk, every name taken)
-// is said (say_not_saved).
+// NAME-0002.png, ... (fresh_file). A picture that cannot be written (a
+// read-only folder, a full disk, every name taken) is said (say_not_saved).
 void save_picture() {
     std::string name;
-    for (int n = 1; n <= 9999; n++) {
-        name = picture_name(program_name, n);
-        const char *file = name.c_str();
-        int fd = open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
-        if (!f) {
-            int e = errno;
-            if (fd >= 0)
-                close(fd);
-            errno = e;
-            say_not_saved(file);
-            return;
-        }
-        errno = 0;
-        bool ok = write_png(f, page[visual], palette);
-        int e = errno;
-        if (std::fclose(f) != 0 || !ok) {
-            e = e ? e : errno;
-            unlink(file); // no half-written picture is left behind
-            errno = e ? e : EIO;
-            say_not_saved(file);
-        }
+    FILE *f = fresh_file("png", name);
+    const char *file = name.c_str();
+    if (!f) {
+        say_not_saved(file);
         return;
     }
-    errno = EEXIST;
-    say_not_saved(name.c_str());
+    errno = 0;
+    bool ok = write_png(f, page[visual], palette);
+    int e = errno;
+    if (std::fclose(f) != 0 || !ok) {
+        e = e ? e : errno;
+        unlink(file); // no half-written picture is left behind
+        errno = e ? e : EIO;
+        say_not_saved(file);
+    }
+}
+
+// F12: the recording key (record_key); one that cannot be made or written
+// is said as a picture is.
+void toggle_recording() {
+    std::string file;
+    if (!record_key(own_recording, file))
+        say_not_saved(file.c_str(), "F12", "snimka");
+    else if (!notice_until)
+        set_title();
 }
 
 // Alt+Enter: full screen on the desktop's own resolution, or back to the
@@ -309,6 +335,32 @@ void save_picture() {
 void toggle_fullscreen() {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A device key, from the keyboard or the key script.
+void device_key(DeviceKey k) {
+    switch (k) {
+    case key_pause:
+        set_paused(!paused);
+        break;
+    case key_step:
+        if (paused) {
+            set_paused(false);
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        toggle_recording();
+        break;
+    case no_device_key:
+        break;
+    }
 }
 
 // Shift, Ctrl, Alt, the system keys, AltGr and the lock keys: pressed alone
@@ -328,6 +380,11 @@ void key_down(const SDL_Keysym &k, bool repeat) {
             save_picture();
         return;
     }
+    if (k.sym == SDLK_F12) {
+        if (!repeat)
+            toggle_recording();
+        return;
+    }
     if (enter && (k.mod & KMOD_ALT)) {
         if (!repeat)
             toggle_fullscreen();
@@ -336,9 +393,20 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     // Alt and the system key belong to the desktop's own shortcuts.
     if (k.mod & (KMOD_ALT | KMOD_GUI))
         return;
-    // In a pause the next key ends it (Pause too) and goes no further.
+    // - and + (the main row's and the keypad's) slow the pace down and speed
+    // it up, in a pause too.
+    int c = char_code(k.sym, k.mod);
+    if (c == '-' || c == '+') {
+        if (!repeat)
+            c == '-' ? pace_slower() : pace_faster();
+        return;
+    }
+    // In a pause . lets one frame through; any other key ends it (Pause
+    // too) and goes no further.
     if (paused) {
-        if (!repeat && !modifier(k.scancode))
+        if (c == '.')
+            device_key(key_step);
+        else if (!repeat && !modifier(k.scancode))
             set_paused(false);
         return;
     }
@@ -347,7 +415,7 @@ void key_down(const SDL_Keysym &k, bool repeat) {
             set_paused(true);
         return;
     }
-    if (int c = char_code(k.sym, k.mod)) {
+    if (c) {
         key_push((uint8_t)c);
     } else if (int s = scan_key(k.sym, k.mod); s >= 0) {
         uint8_t codes[2];
@@ -424,6 +492,8 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     program_name = title_text = name;
     paused = false;
     notice_until = 0;
+    own_recording = false;
+    hint_until = 0;
     window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                               480 * scale, flags);
     if (!window && scale > 1) {
@@ -460,6 +530,7 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     }
     // Keys are read from key events; no text input or input method is needed.
     SDL_StopTextInput();
+    say_keys();
     return true;
 }
 
@@ -567,13 +638,19 @@ void window_pump(int wait_ms) {
     }
 }
 
+// A step's frame shown, the program is held again at its next poll (or in
+// its wait for a key).
 void window_events() {
+    if (step_due())
+        set_paused(true);
     window_pump(0);
 }
 
 // The window waits for its events in whole milliseconds, at most
 // longest_wait_ms at a time; the last part of a millisecond is slept.
 void window_wait(long long until_ns) {
+    if (until_ns == forever && step_due())
+        set_paused(true);
     long long left = until_ns - window_now();
     if (left >= 1000000) {
         window_pump(left / 1000000 > longest_wait_ms ? longest_wait_ms : (int)(left / 1000000));
@@ -586,7 +663,7 @@ void window_wait(long long until_ns) {
 
 void window_title(const char *text) {
     title_text = text;
-    if (window && !notice_until)
+    if (window && !notice_until && !hint_until)
         set_title();
 }
 
@@ -603,7 +680,8 @@ void window_close() {
 
 } // namespace
 
-const Device screen_device = {window_open, window_present, window_events, window_wait,
-                              window_now,  window_title,   window_close,  0};
+const Device screen_device = {window_open,  window_present, window_events,
+                              window_wait,  window_now,     window_title,
+                              window_close, device_key,     0};
 
 } // namespace layer

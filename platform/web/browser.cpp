@@ -20,14 +20,17 @@
 // goes no further; Print Screen (and the picture button) has the page save
 // what its canvas shows, made the visible page in the current palette at
 // that moment, as NAME-0001.png, NAME-0002.png, ... through the canvas's own
-// PNG encoder, to download.
+// PNG encoder, to download; F12 (the button "Snimi") starts a GIF recording
+// of what the screen shows, made in memory as the window's is made in a
+// file, and the next press (or the program's end) stops it and hands it to
+// the page as NAME-0001.gif, NAME-0002.gif, ... to download.
 //
-// The browser edition writes no files of its own: the animated GIF
-// recording is not available (a driver file that asks for one makes
-// initgraph fail with a text that says so), nor are PNG frames (each is
-// said once on the error output as a frame that cannot be written).
+// The browser edition writes no files of its own: no PNG frames (each is
+// said once on the error output as a frame that cannot be written), and a
+// driver file's recording stays in the page's memory.
 #include "device.h"
 #include "layer.h"
+#include "lesson.h"
 #include "web.h"
 
 #include <cmath>
@@ -36,16 +39,28 @@
 namespace layer {
 namespace {
 
+long long browser_now() {
+    return (long long)(emscripten_get_now() * 1e6);
+}
+
 // The page's side, in the page's script (kymo.js).
 EM_JS(void, js_present, (int flip), { Module.kymo.present(flip); });
 EM_JS(void, js_download, (const char *name), { Module.kymo.download(UTF8ToString(name)); });
 EM_JS(void, js_paused, (int on), { Module.kymo.paused(on); });
 EM_JS(void, js_title, (const char *text), { Module.kymo.title(UTF8ToString(text)); });
+EM_JS(void, js_recording, (int on), { Module.kymo.recording(on); });
+EM_JS(void, js_download_bytes, (const char *name, const char *data, int size),
+      { Module.kymo.downloadBytes(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
 
 std::string program_name;
 bool paused;
 int picture_number;
 int shown_page = -1;
+int recording_number;
+bool own_recording; // F12 started the recording going on
+char *recorded;     // the recording's bytes, in memory
+size_t recorded_size;
+std::string recording_name;
 
 // The picture in the canvas's byte order: red, green, blue, alpha.
 uint32_t rgba[H][W];
@@ -55,14 +70,80 @@ void set_paused(bool on) {
     js_paused(on);
 }
 
+// The recording, once it has ended, handed to the page to download.
+void hand_recording(bool ok) {
+    own_recording = false;
+    if (ok)
+        js_download_bytes(recording_name.c_str(), recorded, (int)recorded_size);
+    std::free(recorded);
+    recorded = nullptr;
+    js_recording(0);
+}
+
+void toggle_recording() {
+    if (own_recording) {
+        hand_recording(record_close(browser_now()));
+        return;
+    }
+    if (recording())
+        return;
+    recording_name = picture_name(program_name, recording_number + 1, "gif");
+    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi")) {
+        std::free(recorded);
+        recorded = nullptr;
+        return;
+    }
+    recording_number++;
+    own_recording = true;
+    record_frame(browser_now());
+    js_recording(1);
+}
+
+// A device key, from the page or the key script.
+void device_key(DeviceKey k) {
+    switch (k) {
+    case key_pause:
+        set_paused(!paused);
+        break;
+    case key_step:
+        if (paused) {
+            set_paused(false);
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        toggle_recording();
+        break;
+    case no_device_key:
+        break;
+    }
+}
+
 // Every key the page has handed over: to the keyboard buffer, or to the
-// screen's own keys.
+// screen's own keys. - and + (and the page's buttons) change the pace, in a
+// pause too; the button Korak pauses, and in a pause lets one frame through,
+// as . does.
 void take_keys() {
     uint8_t codes[2];
     int n;
     for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
+        bool one = k == web_codes && n == 1;
         if (k == web_picture)
             js_download(picture_name(program_name, ++picture_number).c_str());
+        else if (k == web_record)
+            toggle_recording();
+        else if (one && (codes[0] == '-' || codes[0] == '+'))
+            device_key(codes[0] == '-' ? key_slower : key_faster);
+        else if (k == web_step)
+            device_key(paused ? key_step : key_pause);
+        else if (paused && one && codes[0] == '.')
+            device_key(key_step);
         else if (paused)
             set_paused(false);
         else if (k == web_pause)
@@ -95,6 +176,8 @@ void browser_show() {
 }
 
 void browser_events() {
+    if (step_due())
+        set_paused(true);
     trace_flush();
     take_keys();
     if (!paused) {
@@ -104,11 +187,9 @@ void browser_events() {
     hold_while_paused();
 }
 
-long long browser_now() {
-    return (long long)(emscripten_get_now() * 1e6);
-}
-
 void browser_wait(long long until_ns) {
+    if (until_ns == forever && step_due())
+        set_paused(true);
     trace_flush();
     take_keys();
     if (!paused) {
@@ -125,23 +206,21 @@ void browser_title(const char *text) {
     js_title(text);
 }
 
-void browser_close() {}
+// The program's end has ended the recording (record_close comes first).
+void browser_close() {
+    if (own_recording)
+        hand_recording(true);
+}
 
 } // namespace
 
-const Device screen_device = {browser_open, browser_show,  browser_events, browser_wait,
-                              browser_now,  browser_title, browser_close,  0};
+const Device screen_device = {browser_open,  browser_show, browser_events,
+                              browser_wait,  browser_now,  browser_title,
+                              browser_close, device_key,   0};
 
 bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
     return false;
 }
-
-bool record_open(const char *path, std::string &err) {
-    err = std::string("snimka ") + path + " se u pregledniku ne mo`e zapisati";
-    return false;
-}
-void record_frame(long long) {}
-void record_close(long long) {}
 
 } // namespace layer
 
@@ -160,4 +239,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
             rgba[y][x] = colour[src[x] & 15];
     }
     return &rgba[0][0];
+}
+
+// The lesson's tools of the page (lesson.js) read what the frame said here.
+// The figures as a line of text, Croatian or English.
+// A plain buffer, which the program's end leaves in place.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
+    static char text[2048];
+    std::snprintf(text, sizeof text, "%s", layer::lesson_text(english != 0).c_str());
+    return text;
+}
+
+// Wave k's period in frames (k 0 or 1), 0 when it does not run; the length
+// of a frame in seconds (0 unpaced); the rows of samples said so far and
+// the points of the last.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
+    const layer::Figures &f = layer::lesson_said_figures();
+    if (layer::lesson_figures_said() == 0 || k < 0 || k >= f.waves)
+        return 0;
+    const layer::WaveFigures &w = f.wave[k];
+    return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
+}
+// How many different figures the frame has said: the text changes only
+// with them, the pace's factor and the language.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
+    return (double)layer::lesson_figures_said();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_speed() {
+    return layer::pace_speed();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_frame_seconds() {
+    return layer::lesson_frame_seconds();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_rows() {
+    return (double)layer::lesson_rows();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_points() {
+    return layer::lesson_points();
+}
+
+// The sample of point p in the row said ago frames before the last;
+// -32768 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_sample(int ago, int p) {
+    short s;
+    return layer::lesson_sample(ago, p, s) ? s : -32768;
 }

@@ -125,6 +125,10 @@ WebKey web_take_key(uint8_t codes[2], int &n) {
             return web_pause;
         if (std::strcmp(name, "PrintScreen") == 0)
             return web_picture;
+        if (std::strcmp(name, "F12") == 0)
+            return web_record;
+        if (std::strcmp(name, "Korak") == 0)
+            return web_step;
         n = key_codes(name, mods, codes);
         if (n > 0)
             return web_codes;

@@ -7,10 +7,10 @@
 // character gives its code (Enter 13, Esc 27, Backspace 8, Tab 9, Space 32,
 // a printable ASCII character itself, Ctrl+letter 1 to 26, a Croatian letter
 // its 7-bit character); a key without one gives 0 and its scan code, as on
-// the console (arrows, Home, End, PgUp, PgDn, Ins, Del, F1 to F10). Pause and
-// Print Screen are told apart. Keys with Alt or the system key, modifier
-// keys alone and keys a PC keyboard does not have give nothing and are
-// skipped.
+// the console (arrows, Home, End, PgUp, PgDn, Ins, Del, F1 to F10). Pause,
+// Print Screen, F12 (the recording key; the page's button "Snimi") and the
+// page's button Korak (its key name "Korak") are told apart. Keys with Alt or the system key,
+// modifier keys alone and keys a PC keyboard does not have give nothing and are skipped.
 //
 // YIELD. The program runs on the page's only thread: while it computes, the
 // page neither shows pictures nor hands keys over. web_sleep gives the page
@@ -23,10 +23,12 @@
 
 namespace layer {
 
-enum WebKey { web_none, web_codes, web_pause, web_picture };
+enum WebKey { web_none, web_codes, web_pause, web_picture, web_record, web_step };
 
 // Takes the next key the page has handed over: web_codes with its n (1 or 2)
-// codes in codes; web_pause or web_picture; web_none when no key waits.
+// codes in codes; web_pause, web_picture, web_record or web_step; web_none
+// when no key
+// waits.
 WebKey web_take_key(uint8_t codes[2], int &n);
 
 // Returns after ms milliseconds, or as soon as the page hands a key over.

@@ -48,9 +48,15 @@ const char *probaj(const uint8_t *data, size_t size) {
         return "scale, fps or limit accepted out of range";
     if (!s.keys.empty() && s.keys[0].at != 0)
         return "key script without its first group";
-    for (size_t g = 1; g < s.keys.size(); g++)
-        if (s.keys[g].at < 1 || s.keys[g].at < s.keys[g - 1].at)
+    // A device key's group, and the one after it, are at the moment of the
+    // group before them; every other group is at a poll from 1 on.
+    for (size_t g = 1; g < s.keys.size(); g++) {
+        bool split =
+            s.keys[g].key != layer::no_device_key || s.keys[g - 1].key != layer::no_device_key;
+        if (s.keys[g].at < s.keys[g - 1].at ||
+            (split ? s.keys[g].at != s.keys[g - 1].at : s.keys[g].at < 1))
             return "key groups out of order";
+    }
     return nullptr;
 }
 

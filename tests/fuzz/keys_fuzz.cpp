@@ -2,7 +2,9 @@
 // nor overflow nor write outside a buffer; a script that is refused says why;
 // a script that is accepted gives groups in order, the first one there from
 // the start, and the same groups again when they are written back as a
-// script of decimal codes and @N marks.
+// script of decimal codes, device keys and @N marks. A device key stands
+// alone in a group at the moment of the group before it, and the keys after
+// it in a group of their own at that moment too.
 //
 // With KYMO_LIBFUZZER this is a libFuzzer target built by clang++ with the
 // address and undefined-behaviour sanitizers; otherwise it is linked with
@@ -26,13 +28,23 @@ const char *probaj(const uint8_t *data, size_t size) {
         return err.empty() ? "refusal without a reason" : nullptr;
     if (groups.empty() || groups[0].at != 0)
         return "no first group";
+    static const char *const names[] = {"", "pause", "step", "slower", "faster", "record"};
     std::string again;
     for (size_t g = 0; g < groups.size(); g++) {
-        if (g > 0 && (groups[g].at < 1 || groups[g].at < groups[g - 1].at))
+        const layer::KeyGroup &k = groups[g];
+        // A device key's group, and the one after it, split off the group
+        // before them.
+        bool split =
+            g > 0 && (k.key != layer::no_device_key || groups[g - 1].key != layer::no_device_key);
+        if (g > 0 && (k.at < groups[g - 1].at || (split ? k.at != groups[g - 1].at : k.at < 1)))
             return "groups out of order";
-        if (g > 0)
-            again += " @" + std::to_string(groups[g].at);
-        for (unsigned char c : groups[g].codes)
+        if (k.key != layer::no_device_key && !k.codes.empty())
+            return "a device key with codes";
+        if (g > 0 && !split)
+            again += " @" + std::to_string(k.at);
+        if (k.key != layer::no_device_key)
+            again += std::string(" ") + names[k.key];
+        for (unsigned char c : k.codes)
             again += " " + std::to_string(c);
     }
     std::vector<layer::KeyGroup> back;
@@ -41,7 +53,8 @@ const char *probaj(const uint8_t *data, size_t size) {
     if (back.size() != groups.size())
         return "the script written back has other groups";
     for (size_t g = 0; g < groups.size(); g++)
-        if (back[g].at != groups[g].at || back[g].codes != groups[g].codes)
+        if (back[g].at != groups[g].at || back[g].codes != groups[g].codes ||
+            back[g].key != groups[g].key)
             return "the script written back has other keys";
     return nullptr;
 }

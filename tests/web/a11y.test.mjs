@@ -27,11 +27,12 @@ const untilStatus = (page, re) => page.waitForFunction(
 
 // The page's controls in Tab order, on the start screen.
 const orders = [
-    ['KYMO-STA', ['A', 'jezik', '#zaslon', 'key  ', 'key Escape', 'key Pause', 'key PrintScreen', '#cijeli']],
+    ['KYMO-STA', ['A', 'jezik', '#zaslon', 'key  ', 'key Escape', 'key Pause', 'key PrintScreen', '#cijeli',
+        'key Korak', 'key -', 'key +', 'key F12', '#tocka', 'SUMMARY']],
     ['KYMO-PHS', ['A', 'jezik', '#zaslon', 'key  ', 'key Escape', 'key ArrowLeft', 'key ArrowRight',
-        'key Pause', 'key PrintScreen', '#cijeli']],
+        'key Pause', 'key PrintScreen', '#cijeli', 'key Korak', 'key -', 'key +', 'key F12', '#tocka', 'SUMMARY']],
     ['KYMO-COR', ['A', 'jezik', '#zaslon', 'key  ', 'key Escape', 'key Pause', 'key PrintScreen', '#cijeli',
-        'SUMMARY']],
+        'key Korak', 'key -', 'key +', 'key F12', '#tocka', 'SUMMARY', 'SUMMARY']],
     ['UPUTE', ['A', 'jezik', '#konzola', 'key  ']],
 ];
 for (const [name, order] of orders) {

@@ -92,6 +92,30 @@ console.log("A frame's own computing time, KYMO-STA at 70 fps over 5 s:");
     await page.context().close();
 }
 
+// The pace at each factor of Sporije and Brže: pages a second over 3 s,
+// against 70 times the factor (1/fps + a pause of 0, divided by it); and
+// KYMO-PHS, which reads no pause, slowed as well.
+console.log('The pace at each factor, pages a second over 3 s (70 x the factor due):');
+for (const [name, ups] of [['KYMO-STA', [-3, 1, 1, 1, 1]], ['KYMO-PHS', [-2]]]) {
+    const page = await openPage(env, `${name}.html?keys=space`);
+    await page.waitForFunction(() => kymo.figures.flips.length > 35);
+    let factor = 0;
+    const line = [];
+    for (const step of ups) {
+        for (let i = 0; i < Math.abs(step); i++)
+            await page.evaluate(k => kymo.press(k), step < 0 ? '-' : '+');
+        factor += step;
+        await page.waitForTimeout(300);
+        const a = await page.evaluate(() => kymo.figures.flips.length);
+        await page.waitForTimeout(3000);
+        const b = await page.evaluate(() => kymo.figures.flips.length);
+        const f = factor >= 0 ? `${2 ** factor}` : `1/${2 ** -factor}`;
+        line.push(`x${f} ${((b - a) / 3).toFixed(1)} (${(70 * 2 ** factor).toFixed(2)})`);
+    }
+    console.log(`  ${name.padEnd(9)} ${line.join(', ')}`);
+    await page.context().close();
+}
+
 // The main thread's busy time over 5 s of wall time, from Chromium's own
 // metrics, once the page has run for a second; hidden: with the page told
 // that its tab has gone to the background (the display refreshes, which a

@@ -10,17 +10,25 @@
 // than 2 hundredths is left out and its time goes to the frame before it.
 // Each frame after the first stores only the rectangle in which it differs
 // from the frame before.
+//
+// One recording at a time: the driver file's, for the whole run, or one
+// started and stopped while the program runs (the window's recording key,
+// the page's button); the file (or the memory behind it) is written as the
+// pictures come, through giflib's output function.
 #include "layer.h"
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 namespace layer {
 namespace {
 
 GifFileType *gif;
+FILE *out;                              // where the recording goes
+std::string called;                     // how messages name it
+bool out_failed;                        // a write to out has failed
 constexpr long long slot_ns = 20000000; // one picture every 2 hundredths
 // The page shown since the last record_frame; the picture of the last slot
 // begun; the frame being gathered from the slots before it; the last frame
@@ -140,21 +148,52 @@ void sample(long long ns) {
     }
 }
 
+int put_bytes(GifFileType *, const GifByteType *bytes, int n) {
+    if (std::fwrite(bytes, 1, (size_t)n, out) != (size_t)n) {
+        out_failed = true;
+        return 0;
+    }
+    return n;
+}
+
 } // namespace
 
-bool record_open(const char *path, std::string &err) {
-    bool irregular;
-    int e = 0, fd = open_output(path, irregular);
-    gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &e);
+bool record_start(FILE *f, const std::string &name) {
+    if (gif || !f) {
+        if (f)
+            std::fclose(f);
+        return false;
+    }
+    int e = 0;
+    out = f;
+    out_failed = false;
+    called = name;
+    gif = EGifOpen(nullptr, put_bytes, &e);
     if (!gif) {
-        if (fd >= 0)
-            close(fd);
-        err = "datoteka snimke " + printable(path) +
-              (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+        std::fclose(out);
+        out = nullptr;
         return false;
     }
     EGifSetGifVersion(gif, true);
     have_pending = have_sampled = have_frame = have_written = false;
+    return true;
+}
+
+bool recording() {
+    return gif != nullptr;
+}
+
+bool record_open(const char *path, std::string &err) {
+    bool irregular;
+    int fd = open_output(path, irregular);
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f && fd >= 0)
+        close(fd);
+    if (!record_start(f, "VGA.DRV record")) {
+        err = "datoteka snimke " + printable(path) +
+              (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+        return false;
+    }
     return true;
 }
 
@@ -171,9 +210,9 @@ void record_frame(long long ns) {
     have_pending = true;
 }
 
-void record_close(long long ns) {
+bool record_close(long long ns) {
     if (!gif)
-        return;
+        return true;
     if (have_pending) {
         sample(ns);
         // The last slot begun joins when it is whole, or when it is all
@@ -190,10 +229,14 @@ void record_close(long long ns) {
         put(d < 2 ? 2 : d);
     }
     int e = 0;
-    if (EGifCloseFile(gif, &e) != GIF_OK)
-        std::fprintf(stderr, "VGA.DRV record: snimka se ne mo`e zapisati (%s)\n",
-                     GifErrorString(e));
+    bool ok = EGifCloseFile(gif, &e) == GIF_OK;
     gif = nullptr;
+    ok = std::fclose(out) == 0 && ok && !out_failed;
+    out = nullptr;
+    if (!ok)
+        std::fprintf(stderr, "%s: snimka se ne mo`e zapisati (%s)\n", called.c_str(),
+                     GifErrorString(e ? e : E_GIF_ERR_WRITE_FAILED));
+    return ok;
 }
 
 } // namespace layer

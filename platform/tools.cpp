@@ -1,0 +1,69 @@
+// The lesson's tools that the devices share: the step through a pause, and
+// the title that says the pace's factor.
+#include "device.h"
+#include "layer.h"
+
+#include <cerrno>
+
+namespace layer {
+
+std::string program_name_shown;
+
+namespace {
+
+long pages;          // pages shown so far
+long step_from = -1; // the pages shown when a step began; -1: no step
+
+} // namespace
+
+void page_shown() {
+    pages++;
+}
+
+void step_begin() {
+    step_from = pages;
+}
+
+bool stepping() {
+    return step_from >= 0;
+}
+
+bool step_due() {
+    if (step_from < 0 || pages == step_from)
+        return false;
+    step_from = -1;
+    return true;
+}
+
+// The factor in the title's own characters, which the desktop's oldest ways
+// of naming a window can say too (the times sign is Latin-1).
+std::string title_text() {
+    static const char *const factor[] = {" - 1/8\xc3\x97", " - 1/4\xc3\x97", " - 1/2\xc3\x97", "",
+                                         " - 2\xc3\x97"};
+    return program_name_shown + factor[pace_speed() + 3];
+}
+
+bool record_key(bool &own, std::string &file) {
+    static std::string own_file;
+    if (own) {
+        own = false;
+        file = own_file;
+        errno = EIO;
+        return record_close(device->now());
+    }
+    if (recording())
+        return true;
+    FILE *f = fresh_file("gif", file);
+    if (!f)
+        return false;
+    if (!record_start(f, "F12: " + printable(file))) {
+        errno = EIO;
+        return false;
+    }
+    own = true;
+    own_file = file;
+    record_frame(device->now());
+    return true;
+}
+
+} // namespace layer

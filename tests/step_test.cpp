@@ -1,0 +1,161 @@
+// The lesson's device keys in the key script of the headless device (pause,
+// step, slower, faster, record): a run paused and stepped, slowed down, sped
+// up or recorded shows the frames of the same run without them, in the same
+// order, and reads the same keys; only the times of the frames change.
+#include "harness.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The frames of a headless run (frames = f) in order, as pixels.
+std::vector<std::vector<uint8_t>> frames(const Outcome &r) {
+    std::vector<std::vector<uint8_t>> all;
+    for (int n = 1;; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/f/%06d.png", n);
+        std::vector<uint8_t> px;
+        int w, h;
+        if (!read_png(r.dir + name, px, w, h))
+            break;
+        all.push_back(px);
+    }
+    return all;
+}
+
+std::vector<std::string> lines(const std::vector<Call> &trace) {
+    std::vector<std::string> r;
+    for (const Call &c : trace) {
+        std::string l = c.name;
+        for (long long a : c.a)
+            l += " " + std::to_string(a);
+        r.push_back(l + (c.has_text ? " \"" + c.text + "\"" : ""));
+    }
+    return r;
+}
+
+Outcome run(const char *program, const std::vector<std::string> &args, const std::string &keys,
+            const std::string &more = "") {
+    return run_program(program, args,
+                       "device = headless\nframes = f\nkeys = " + keys + "\n" + more);
+}
+
+// The pictures of a GIF, each on the whole canvas, and their delays.
+struct Gif {
+    std::vector<std::vector<uint8_t>> pictures;
+    int total = 0; // hundredths
+};
+Gif decode(const std::string &path) {
+    Gif g;
+    int err = 0;
+    GifFileType *f = DGifOpenFileName(path.c_str(), &err);
+    if (!f)
+        return g;
+    if (DGifSlurp(f) == GIF_OK) {
+        std::vector<uint8_t> canvas((size_t)f->SWidth * f->SHeight, 0);
+        for (int k = 0; k < f->ImageCount; k++) {
+            const SavedImage &im = f->SavedImages[k];
+            GraphicsControlBlock gcb{};
+            DGifSavedExtensionToGCB(f, k, &gcb);
+            for (int y = 0; y < im.ImageDesc.Height; y++)
+                for (int x = 0; x < im.ImageDesc.Width; x++)
+                    canvas[(size_t)(im.ImageDesc.Top + y) * f->SWidth + im.ImageDesc.Left + x] =
+                        im.RasterBits[(size_t)y * im.ImageDesc.Width + x];
+            g.pictures.push_back(canvas);
+            g.total += gcb.DelayTime;
+        }
+    }
+    DGifCloseFile(f, &err);
+    return g;
+}
+
+const std::vector<std::string> example = {"10", "50", "2.5", "45", "50", "1.97",
+                                          "51", "4",  "1",   "15", "50", "3"};
+
+} // namespace
+
+TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
+    struct Case {
+        const char *program;
+        std::vector<std::string> args;
+        const char *plain, *with;
+    } cases[] = {
+        // Paused in frame 50, three steps let three frames through, y ends
+        // the pause and goes no further; x at frame 200 as in the plain run.
+        {"KYMO-GEN", {}, "space @200 x", "space @50 pause step step step y @200 x"},
+        // Paused and ended by a second pause, then paused again.
+        {"KYMO-STA", {}, "space @300 x", "space @20 pause pause @40 pause step q @300 x"},
+        // Slower, slower still, back, and faster than at first.
+        {"KYMO-STA",
+         {},
+         "space @300 x",
+         "space @10 slower slower @60 faster @90 faster faster"
+         " @300 x"},
+        // KYMO-PHS, which reads no pause, slowed; its arrows in a pause go
+        // no further, after it as before.
+        {"KYMO-PHS",
+         {},
+         "space @560 right @700 esc",
+         "space @5 slower @100 pause right step step @560 right @700 esc"},
+        {"KYMO-COR", example, "space @300 x", "space @10 pause step slower step faster x @300 x"},
+        // A recording begun and ended by the script's key.
+        {"KYMO-CTR", example, "space @300 x", "space @10 record @100 record @300 x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.program) + ": " + c.with);
+        Outcome plain = run(c.program, c.args, c.plain);
+        Outcome with = run(c.program, c.args, c.with);
+        ASSERT_EQ(plain.status, 0);
+        ASSERT_EQ(with.status, 0);
+        std::vector<std::vector<uint8_t>> a = frames(plain), b = frames(with);
+        ASSERT_GT(a.size(), 100u);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); k++)
+            ASSERT_TRUE(a[k] == b[k]) << "frame " << k + 1;
+        EXPECT_EQ(lines(plain.trace), lines(with.trace));
+    }
+}
+
+// At a quarter of the pace a frame lasts 4/70 s instead of 1/70 s, and the
+// recording shows every one of them, for four times as long. KYMO-STA's 200
+// frames, from the first poll at 1/70 s (the static screen's page) on: at
+// 1/70 s each the run ends at 201/70 s, 287 hundredths; at 4/70 s each at
+// (1 + 4 x 200)/70 s, 1144 hundredths.
+TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
+    Outcome plain = run("KYMO-STA", {}, "space @201 esc", "record = run.gif\n");
+    Outcome slowed = run("KYMO-STA", {}, "space slower slower @201 esc", "record = run.gif\n");
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(slowed.status, 0);
+    Gif p = decode(plain.dir + "/run.gif"), s = decode(slowed.dir + "/run.gif");
+    EXPECT_EQ(p.total, 287);
+    EXPECT_EQ(s.total, 1144);
+    // Every page shown is a picture of the slowed recording, each page
+    // after the one before, but the last, shown as the run ends; the plain
+    // one leaves out two of every seven.
+    std::vector<std::vector<uint8_t>> shown = frames(slowed);
+    ASSERT_EQ(shown.size(), 201u);
+    shown.pop_back();
+    size_t k = 0;
+    for (const std::vector<uint8_t> &page : shown) {
+        while (k < s.pictures.size() && s.pictures[k] != page)
+            k++;
+        ASSERT_LT(k, s.pictures.size()) << "a page left out";
+    }
+    EXPECT_LT(p.pictures.size(), shown.size() * 6 / 7);
+}
+
+// The script's record key writes NAME-0001.gif beside the program, from
+// the press to the next: the pages shown in between.
+TEST(DeviceKeys, TheRecordKeyWritesAFreshFileFromPressToPress) {
+    Outcome r = run("KYMO-GEN", {}, "space @10 record @80 record @100 record @120 esc");
+    ASSERT_EQ(r.status, 0);
+    Gif first = decode(r.dir + "/KYMO-GEN-0001.gif"), second = decode(r.dir + "/KYMO-GEN-0002.gif");
+    // 70 frames at 1/70 s: one second, 100 hundredths; the second
+    // recording ends with the program, 20 frames after it began.
+    EXPECT_EQ(first.total, 100);
+    EXPECT_EQ(second.total, 29);
+    EXPECT_GT(first.pictures.size(), 40u);
+    std::vector<std::vector<uint8_t>> shown = frames(r);
+    EXPECT_TRUE(first.pictures.front() == shown[9]) << "the page on the screen at the press";
+}
