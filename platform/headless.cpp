@@ -34,32 +34,18 @@ bool open(const char *, const Settings &s, std::string &) {
     return true;
 }
 
-void key(DeviceKey k) {
+void set_paused(bool on) {
+    paused = on;
+}
+
+void toggle_recording() {
     std::string file;
-    switch (k) {
-    case key_pause:
-        paused = !paused;
-        break;
-    case key_step:
-        if (paused) {
-            paused = false;
-            step_begin();
-        }
-        break;
-    case key_slower:
-        pace_slower();
-        break;
-    case key_faster:
-        pace_faster();
-        break;
-    case key_record:
-        if (!record_key(own_recording, file))
-            std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n",
-                         printable(file).c_str());
-        break;
-    case no_device_key:
-        break;
-    }
+    if (!record_key(own_recording, file))
+        std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n", printable(file).c_str());
+}
+
+void key(DeviceKey k) {
+    tool_key(k, paused, set_paused, toggle_recording);
 }
 
 void events() {

@@ -189,6 +189,12 @@ FILE *fresh_file(const char *ext, std::string &name);
 // key's recording goes on; false when its file could not be made or written
 // whole (file names it, errno says why).
 bool record_key(bool &own, std::string &file);
+// What a device key does, the same on every device, which says how it
+// pauses and records: Pause sets the pause on and off (set_paused); the
+// step, in a pause, ends it and begins the step (step_begin), and does
+// nothing otherwise; slower and faster change the pace's factor; the
+// recording key starts or stops the device's recording (toggle_recording).
+void tool_key(DeviceKey k, bool paused, void (*set_paused)(bool), void (*toggle_recording)());
 
 // The pace (pace.cpp): the schedule of the pages shown, on the device's
 // clock. pace_start begins it now, at fps pages a second (0: the device's

@@ -66,4 +66,29 @@ bool record_key(bool &own, std::string &file) {
     return true;
 }
 
+void tool_key(DeviceKey k, bool paused, void (*set_paused)(bool), void (*toggle_recording)()) {
+    switch (k) {
+    case key_pause:
+        set_paused(!paused);
+        break;
+    case key_step:
+        if (paused) {
+            set_paused(false);
+            step_begin();
+        }
+        break;
+    case key_slower:
+        pace_slower();
+        break;
+    case key_faster:
+        pace_faster();
+        break;
+    case key_record:
+        toggle_recording();
+        break;
+    case no_device_key:
+        break;
+    }
+}
+
 } // namespace layer

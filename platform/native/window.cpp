@@ -339,28 +339,7 @@ void toggle_fullscreen() {
 
 // A device key, from the keyboard or the key script.
 void device_key(DeviceKey k) {
-    switch (k) {
-    case key_pause:
-        set_paused(!paused);
-        break;
-    case key_step:
-        if (paused) {
-            set_paused(false);
-            step_begin();
-        }
-        break;
-    case key_slower:
-        pace_slower();
-        break;
-    case key_faster:
-        pace_faster();
-        break;
-    case key_record:
-        toggle_recording();
-        break;
-    case no_device_key:
-        break;
-    }
+    tool_key(k, paused, set_paused, toggle_recording);
 }
 
 // Shift, Ctrl, Alt, the system keys, AltGr and the lock keys: pressed alone
