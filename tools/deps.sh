@@ -24,10 +24,19 @@ sudo=""
 # The browser edition compiles giflib from Debian's source package
 # (tools/giflib.sh): apt must know the archive's sources.
 if [ "${1:-}" != package ] && ! apt-cache showsrc giflib 2>/dev/null | grep -q '^Package: giflib'; then
-    echo "Adding the sources of Debian bookworm main to apt"
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
-        'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-        $sudo tee /etc/apt/sources.list.d/kymo-deb-src.sources >/dev/null
+    # The same archives as the binary packages come from: each entry of
+    # Debian's archive (signed with its keyring) again for the sources.
+    echo "Adding the sources of Debian's archive to apt"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && [ "$f" != /etc/apt/sources.list.d/kymo-deb-src.sources ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /debian-archive-keyring/ && /(^|\n)Types: deb(\n|$)/ {
+                 sub(/(^|\n)Types: deb(\n|$)/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$f"
+    done | $sudo tee /etc/apt/sources.list.d/kymo-deb-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/kymo-deb-src.list >/dev/null
+    fi
     $sudo apt-get update -qq
 fi
 [ -z "$missing" ] && exit 0
