@@ -172,10 +172,14 @@ void browser_wait(long long until_ns) {
     trace_flush();
     take_keys();
     if (!paused) {
+        // A time that has passed since the caller looked is a wait of 0,
+        // never a negative one, which the page would take as a wait for a
+        // key: on a busy machine the program would stop there.
+        double ms = std::ceil((double)(until_ns - browser_now()) / 1e6);
         if (until_ns == forever)
             web_sleep(-1, true);
         else
-            web_sleep(std::ceil((double)(until_ns - browser_now()) / 1e6));
+            web_sleep(ms > 0 ? ms : 0);
         take_keys();
     }
     hold_while_paused();
