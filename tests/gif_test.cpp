@@ -2,42 +2,10 @@
 // compared with the frames of the same headless run.
 #include "harness.h"
 
-#include <gif_lib.h>
+#include "gif_read.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Gif {
-    std::vector<std::vector<uint8_t>> pictures; // each frame on the whole canvas
-    std::vector<int> delays;                    // hundredths of a second
-    std::vector<int> widths, heights;           // the stored area of each frame
-    GifColorType background_colour{};
-};
-
-Gif decode(const std::string &path) {
-    Gif g;
-    int err = 0;
-    GifFileType *f = DGifOpenFileName(path.c_str(), &err);
-    if (!f || DGifSlurp(f) != GIF_OK)
-        return g;
-    std::vector<uint8_t> canvas((size_t)f->SWidth * f->SHeight, 0);
-    g.background_colour = f->SColorMap->Colors[0];
-    for (int k = 0; k < f->ImageCount; k++) {
-        const SavedImage &im = f->SavedImages[k];
-        GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(f, k, &gcb);
-        for (int y = 0; y < im.ImageDesc.Height; y++)
-            for (int x = 0; x < im.ImageDesc.Width; x++)
-                canvas[(size_t)(im.ImageDesc.Top + y) * f->SWidth + im.ImageDesc.Left + x] =
-                    im.RasterBits[(size_t)y * im.ImageDesc.Width + x];
-        g.pictures.push_back(canvas);
-        g.delays.push_back(gcb.DelayTime);
-        g.widths.push_back(im.ImageDesc.Width);
-        g.heights.push_back(im.ImageDesc.Height);
-    }
-    DGifCloseFile(f, &err);
-    return g;
-}
 
 // The pages a headless run showed, as its frames: DrawText's page, then one
 // per frame. Picture 0 is the page that initgraph cleared.
@@ -120,7 +88,7 @@ TEST(Recording, OnePictureEveryTwoHundredthsEachThePageShownAtItsMoment) {
         delay_of.back() += c.total - 2 * (int)(end / 140);
         EXPECT_EQ(page_of.size(), c.pictures);
 
-        Gif g = decode(r.dir + "/run.gif");
+        Gif g = decode_gif(r.dir + "/run.gif");
         ASSERT_EQ(g.pictures.size(), page_of.size()) << "the recording is not a complete GIF";
         int total = 0;
         for (size_t k = 0; k < g.pictures.size(); k++) {
@@ -137,7 +105,7 @@ TEST(Recording, StoresOnlyWhatChangedInTheProgramsColours) {
     Outcome r =
         run_program("KYMO-STA", {}, "device = headless\nkeys = space @200 esc\nrecord = run.gif\n");
     ASSERT_EQ(r.status, 0);
-    Gif g = decode(r.dir + "/run.gif");
+    Gif g = decode_gif(r.dir + "/run.gif");
     ASSERT_GT(g.pictures.size(), 2u) << "the recording is not a complete GIF";
     // Only the changed area is stored: the strings, not the whole screen.
     for (size_t k = 2; k < g.pictures.size(); k++)

@@ -4,7 +4,7 @@
 // order, and reads the same keys; only the times of the frames change.
 #include "harness.h"
 
-#include <gif_lib.h>
+#include "gif_read.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,35 +39,6 @@ Outcome run(const char *program, const std::vector<std::string> &args, const std
             const std::string &more = "") {
     return run_program(program, args,
                        "device = headless\nframes = f\nkeys = " + keys + "\n" + more);
-}
-
-// The pictures of a GIF, each on the whole canvas, and their delays.
-struct Gif {
-    std::vector<std::vector<uint8_t>> pictures;
-    int total = 0; // hundredths
-};
-Gif decode(const std::string &path) {
-    Gif g;
-    int err = 0;
-    GifFileType *f = DGifOpenFileName(path.c_str(), &err);
-    if (!f)
-        return g;
-    if (DGifSlurp(f) == GIF_OK) {
-        std::vector<uint8_t> canvas((size_t)f->SWidth * f->SHeight, 0);
-        for (int k = 0; k < f->ImageCount; k++) {
-            const SavedImage &im = f->SavedImages[k];
-            GraphicsControlBlock gcb{};
-            DGifSavedExtensionToGCB(f, k, &gcb);
-            for (int y = 0; y < im.ImageDesc.Height; y++)
-                for (int x = 0; x < im.ImageDesc.Width; x++)
-                    canvas[(size_t)(im.ImageDesc.Top + y) * f->SWidth + im.ImageDesc.Left + x] =
-                        im.RasterBits[(size_t)y * im.ImageDesc.Width + x];
-            g.pictures.push_back(canvas);
-            g.total += gcb.DelayTime;
-        }
-    }
-    DGifCloseFile(f, &err);
-    return g;
 }
 
 const std::vector<std::string> example = {"10", "50", "2.5", "45", "50", "1.97",
@@ -127,7 +98,7 @@ TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
     Outcome slowed = run("KYMO-STA", {}, "space slower slower @201 esc", "record = run.gif\n");
     ASSERT_EQ(plain.status, 0);
     ASSERT_EQ(slowed.status, 0);
-    Gif p = decode(plain.dir + "/run.gif"), s = decode(slowed.dir + "/run.gif");
+    Gif p = decode_gif(plain.dir + "/run.gif"), s = decode_gif(slowed.dir + "/run.gif");
     EXPECT_EQ(p.total, 287);
     EXPECT_EQ(s.total, 1144);
     // Every page shown is a picture of the slowed recording, each page
@@ -150,7 +121,8 @@ TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
 TEST(DeviceKeys, TheRecordKeyWritesAFreshFileFromPressToPress) {
     Outcome r = run("KYMO-GEN", {}, "space @10 record @80 record @100 record @120 esc");
     ASSERT_EQ(r.status, 0);
-    Gif first = decode(r.dir + "/KYMO-GEN-0001.gif"), second = decode(r.dir + "/KYMO-GEN-0002.gif");
+    Gif first = decode_gif(r.dir + "/KYMO-GEN-0001.gif"),
+        second = decode_gif(r.dir + "/KYMO-GEN-0002.gif");
     // 70 frames at 1/70 s: one second, 100 hundredths; the second
     // recording ends with the program, 20 frames after it began.
     EXPECT_EQ(first.total, 100);
