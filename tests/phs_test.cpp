@@ -23,7 +23,7 @@ Outcome pokreni(const std::string &keys, const std::vector<std::string> &args = 
 std::string zapis(const Call &c) {
     std::string s = c.name;
     for (long long a : c.a)
-        s += " " + std::to_string(a);
+        s.append(" ").append(std::to_string(a));
     if (c.has_text)
         s += " \"" + c.text + "\"";
     return s;

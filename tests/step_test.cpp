@@ -29,7 +29,7 @@ std::vector<std::string> lines(const std::vector<Call> &trace) {
     for (const Call &c : trace) {
         std::string l = c.name;
         for (long long a : c.a)
-            l += " " + std::to_string(a);
+            l.append(" ").append(std::to_string(a));
         r.push_back(l + (c.has_text ? " \"" + c.text + "\"" : ""));
     }
     return r;

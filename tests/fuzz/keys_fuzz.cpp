@@ -41,11 +41,11 @@ const char *probaj(const uint8_t *data, size_t size) {
         if (k.key != layer::no_device_key && !k.codes.empty())
             return "a device key with codes";
         if (g > 0 && !split)
-            again += " @" + std::to_string(k.at);
+            again.append(" @").append(std::to_string(k.at));
         if (k.key != layer::no_device_key)
-            again += std::string(" ") + names[k.key];
+            again.append(" ").append(names[k.key]);
         for (unsigned char c : k.codes)
-            again += " " + std::to_string(c);
+            again.append(" ").append(std::to_string(c));
     }
     std::vector<layer::KeyGroup> back;
     if (!layer::parse_keys(again, back, err))
