@@ -4,12 +4,16 @@
 #include "graphics.h"
 #include "layer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace layer {
 
 uint8_t page[2][H][W];
+uint8_t presented[H][W];
+uint8_t presented_palette[16][3];
+int changed_top = H, changed_bottom = 0;
 uint8_t palette[16][3];
 int active, visual;
 Settings settings;
@@ -30,11 +34,35 @@ enum { ok = 0, no_device = -2, no_driver_file = -3, bad_driver_file = -4, no_out
 int result = 0;
 std::string message; // the text of the last initgraph error
 
-// The picture the device was last given: it is shown again only when the
-// visual page or the palette differs from it.
-uint8_t presented[H][W];
-uint8_t presented_palette[16][3];
+// Whether the device has been given a picture: it is given it again only
+// when the visual page or the palette differs from it.
 bool presented_any;
+
+// The rows of page[visual] that differ from the picture presented, which
+// they are copied into; eight bytes at a time (the byte at a time of the
+// browser's C library is slow at 70 pages a second). All of them when a new
+// palette has come.
+void take_rows(bool all, int &top, int &bottom) {
+    top = H;
+    bottom = 0;
+    for (int y = 0; y < H; y++) {
+        const uint8_t *a = page[visual][y];
+        uint8_t *b = presented[y];
+        bool changed = all;
+        for (int x = 0; !changed && x < W; x += 8) {
+            uint64_t u, v;
+            std::memcpy(&u, a + x, 8);
+            std::memcpy(&v, b + x, 8);
+            changed = u != v;
+        }
+        if (!changed)
+            continue;
+        std::memcpy(b, a, W);
+        if (top == H)
+            top = y;
+        bottom = y + 1;
+    }
+}
 
 // The end of the graphics mode, however the program ends (closegraph, exit,
 // a signal): the recording finished, the trace written out, the device
@@ -59,15 +87,21 @@ void leave_graphics() {
 void show() {
     if (!graphics_open)
         return;
-    if (device->show &&
-        (!presented_any || std::memcmp(presented, page[visual], sizeof presented) != 0 ||
-         std::memcmp(presented_palette, palette, sizeof presented_palette) != 0)) {
-        std::memcpy(presented, page[visual], sizeof presented);
-        std::memcpy(presented_palette, palette, sizeof presented_palette);
-        presented_any = true;
-        device->show();
+    if (device->show) {
+        bool all = !presented_any ||
+                   std::memcmp(presented_palette, palette, sizeof presented_palette) != 0;
+        int top, bottom;
+        take_rows(all, top, bottom);
+        if (top < bottom) {
+            std::memcpy(presented_palette, palette, sizeof presented_palette);
+            presented_any = true;
+            changed_top = std::min(changed_top, top);
+            changed_bottom = std::max(changed_bottom, bottom);
+            device->show();
+        }
     }
-    record_frame(device->now());
+    if (recording())
+        record_frame(device->now());
 }
 
 } // namespace layer

@@ -1,5 +1,7 @@
-// When the window is given a new picture: the layer's own logic, with a
-// stand-in for the window device that counts the pictures it is given.
+// When the window is given a new picture, and which rows of it have changed:
+// the layer's own logic, with a stand-in for the window device that counts
+// the pictures it is given and takes the band of changed rows with each, as
+// the browser's page takes it at a display refresh.
 #include "conio.h"
 #include "device.h"
 #include "graphics.h"
@@ -14,12 +16,20 @@
 // and, when the program waits for a key, has Esc pressed.
 namespace layer {
 int presents;
+bool taking = true; // the device takes the band at each picture
+int took_top, took_bottom;
 namespace {
 bool open(const char *, const Settings &, std::string &) {
     return true;
 }
 void present() {
     presents++;
+    if (!taking)
+        return;
+    took_top = changed_top;
+    took_bottom = changed_bottom;
+    changed_top = H;
+    changed_bottom = 0;
 }
 void events() {}
 void wait(long long until_ns) {
@@ -45,49 +55,73 @@ TEST(Present, OnlyWhenTheVisiblePictureHasChanged) {
     initgraph(&d, &m, "");
     ASSERT_EQ(graphresult(), 0);
 
-    // Each step, and the number of pictures presented once it is done.
+    // Each step, the number of pictures presented once it is done, and the
+    // band of rows the device took with the last one (a bar's rows are y1 to
+    // y2, so its band ends at y2 + 1).
     struct {
         const char *step;
         void (*run)();
-        int presents;
+        int presents, top, bottom;
     } steps[] = {
-        {"initgraph shows the cleared page", [] {}, 1},
-        {"a pause with nothing changed", [] { delay(0); }, 1},
+        {"initgraph shows the cleared page, all of it", [] {}, 1, 0, 350},
+        {"a pause with nothing changed", [] { delay(0); }, 1, 0, 350},
         {"drawing on the hidden page, then a pause",
          [] {
              setactivepage(1);
              bar(10, 10, 100, 100);
              delay(0);
          },
-         1},
-        {"the drawn page shown", [] { setvisualpage(1); }, 2},
-        {"the pause after the page shown", [] { delay(0); }, 2},
-        {"a key poll", [] { kbhit(); }, 2},
-        {"the same page shown again", [] { setvisualpage(1); }, 2},
-        {"a palette change, then a pause",
+         1, 0, 350},
+        {"the drawn page shown: the bar's rows", [] { setvisualpage(1); }, 2, 10, 101},
+        {"the pause after the page shown", [] { delay(0); }, 2, 10, 101},
+        {"a key poll", [] { kbhit(); }, 2, 10, 101},
+        {"the same page shown again", [] { setvisualpage(1); }, 2, 10, 101},
+        {"a palette change, then a pause: every row",
          [] {
              setrgbpalette(0, 20, 0, 20);
              delay(0);
          },
-         3},
+         3, 0, 350},
         {"drawing on the visible page, then a wait for a key",
          [] {
              setactivepage(1);
              bar(200, 200, 210, 210);
              getch();
          },
-         4},
-        {"the other page shown", [] { setvisualpage(0); }, 5},
+         4, 200, 211},
+        {"the other page shown: the rows of both bars", [] { setvisualpage(0); }, 5, 10, 211},
         {"a pause and a key poll after it",
          [] {
              delay(0);
              kbhit();
          },
-         5},
+         5, 10, 211},
     };
     for (const auto &s : steps) {
         s.run();
         EXPECT_EQ(layer::presents, s.presents) << s.step;
+        EXPECT_EQ(layer::took_top, s.top) << s.step;
+        EXPECT_EQ(layer::took_bottom, s.bottom) << s.step;
+    }
+
+    // Three pictures that the device does not take in between: the band
+    // spans the rows of all three, the topmost first, the lowest second.
+    layer::taking = false;
+    setactivepage(0);
+    setfillstyle(1, 15);
+    const int bars[3][2] = {{50, 52}, {300, 305}, {100, 102}};
+    for (const auto &b : bars) {
+        bar(20, b[0], 30, b[1]);
+        delay(0);
+    }
+    EXPECT_EQ(layer::presents, 8);
+    EXPECT_EQ(layer::changed_top, 50);
+    EXPECT_EQ(layer::changed_bottom, 306);
+    for (int y = 0; y < layer::H; y++) {
+        bool in_bar = false;
+        for (const auto &b : bars)
+            in_bar = in_bar || (y >= b[0] && y <= b[1]);
+        EXPECT_EQ(layer::presented[y][25], in_bar ? 15 : 0) << "row " << y;
     }
     closegraph();
     ASSERT_EQ(chdir(was.c_str()), 0);

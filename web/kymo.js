@@ -32,7 +32,6 @@ const kymo = (() => {
     const again = document.getElementById('ponovo');
     const buttons = document.getElementById('tipke');
     const ctx = canvas.getContext('2d', { alpha: false });
-    const image = ctx.createImageData(W, H);
     const twoWaves = program === 'KYMO-COR' || program === 'KYMO-CTR';
     const mostWords = 32766;
     const mostChars = 1000000;
@@ -50,6 +49,38 @@ const kymo = (() => {
     let commandLine = [];  // the arguments of the run
 
     let pausedHidden = false; // the page paused it while the tab is hidden
+
+    // The program's WebAssembly, compiled once, while the page loads, and
+    // instantiated anew at each start: NAME.wasm from the server beside the
+    // page; from the disk (file://, where nothing can be fetched), or when
+    // the server does not give it, NAME-wasm.js, the same bytes as a script.
+    const compiled = (location.protocol === 'file:' ? Promise.reject(null) : fromServer())
+        .catch(fromScript);
+    compiled.catch(() => {});
+    async function fromServer() {
+        const r = await fetch(`${program}.wasm`);
+        if (!r.ok)
+            throw new Error(`${program}.wasm: ${r.status}`);
+        if (WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get('Content-Type') || ''))
+            return WebAssembly.compileStreaming(r);
+        return WebAssembly.compile(await r.arrayBuffer());
+    }
+    function fromScript() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = `${program}-wasm.js`;
+            script.onload = () => {
+                const text = atob(window.kymoWasm || '');
+                delete window.kymoWasm;
+                const bytes = new Uint8Array(text.length);
+                for (let i = 0; i < text.length; i++)
+                    bytes[i] = text.charCodeAt(i);
+                WebAssembly.compile(bytes).then(resolve, reject);
+            };
+            script.onerror = () => reject(new Error(`${program}-wasm.js`));
+            document.head.append(script);
+        });
+    }
 
     // The instruments of the tests and the benchmark, when a test has put
     // them into the page (window.kymoInstruments): told of each page shown,
@@ -72,10 +103,15 @@ const kymo = (() => {
         waited: false, exit: undefined, crash: null, failure: null,
     };
 
+    let waitingShown = null;
     function setWaiting(on) {
         view.keyWait = on;
         note('waiting', on);
-        document.body.dataset.waiting = on ? '1' : '0';
+        // Touched only when it changes: every wait of the program comes here.
+        if (on !== waitingShown) {
+            waitingShown = on;
+            document.body.dataset.waiting = on ? '1' : '0';
+        }
         if (on && !view.waited) {
             view.waited = true;
             tell();
@@ -314,22 +350,32 @@ const kymo = (() => {
             tell();
     }
 
-    // The canvas made the visible page as it stands.
+    // The canvas made the visible page as it stands: the program converts
+    // the rows that have changed since it last did, in its own memory, and
+    // only those rows are put on the canvas, straight from there.
+    let image = null;
     function paint() {
         const at = M._web_picture();
-        image.data.set(M.HEAPU8.subarray(at, at + W * H * 4));
-        ctx.putImageData(image, 0, 0);
+        const top = M._web_picture_top(), bottom = M._web_picture_bottom();
+        if (!image || image.data.buffer !== M.HEAPU8.buffer || image.data.byteOffset !== at)
+            image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, at, W * H * 4), W, H);
+        if (bottom > top)
+            ctx.putImageData(image, 0, 0, 0, top, W, bottom - top);
     }
 
-    // Each display refresh shows the newest picture.
+    // Each display refresh shows the newest picture, then lets the lesson's
+    // tools (lesson.js) bring what they show up to date.
+    const refreshed = [];
     function refresh() {
         requestAnimationFrame(refresh);
-        if (!dirty || !M)
-            return;
-        dirty = false;
-        note('show');
-        paint();
-        note('shown');
+        if (dirty && M) {
+            dirty = false;
+            note('show');
+            paint();
+            note('shown');
+        }
+        for (const f of refreshed)
+            f();
     }
 
     // The largest 4:3 place in the box, centred; the rest stays black.
@@ -444,6 +490,17 @@ const kymo = (() => {
             }],
             onExit: code => finish(code),
             onAbort: what => finish(null, what),
+            instantiateWasm(imports, ready) {
+                compiled.then(module => WebAssembly.instantiate(module, imports)
+                    .then(instance => ready(instance, module), e => finish(null, String(e))), () => {
+                    running = false;
+                    fail(kymoTekst(`${program} se nije mogao učitati: stranica ne nalazi ${program}.wasm ni ${program}-wasm.js. ` +
+                        'Provjerite jesu li sve datoteke mape na mjestu.',
+                    `${program} could not be loaded: the page finds neither ${program}.wasm nor ${program}-wasm.js. ` +
+                        'Check that every file of the folder is in place.'));
+                });
+                return {};
+            },
         };
         KymoProgram(options).then(m => { M = m; }, e => {
             if (running)
@@ -614,6 +671,8 @@ const kymo = (() => {
         // buttons hand theirs, for the lesson's tools (lesson.js).
         module: () => M,
         press: key => hand(key, 0),
+        // f, called at each display refresh after the picture.
+        everyRefresh: f => refreshed.push(f),
     };
 })();
 

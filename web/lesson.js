@@ -193,7 +193,6 @@ const kymoLesson = (() => {
     }
 
     function update() {
-        requestAnimationFrame(update);
         const m = module();
         if (!m && kymo.running())
             return; // not started yet
@@ -224,7 +223,7 @@ const kymoLesson = (() => {
             last = null; // ended: the chart and the figures stay
         }
     }
-    requestAnimationFrame(update);
+    kymo.everyRefresh(update);
 
     return {
         // The chart's samples of the point, oldest first, and the point.

@@ -4,8 +4,10 @@
 //
 // The picture: show converts nothing itself; it tells the page that a new
 // picture stands, and at its next display refresh the page asks for it
-// (web_picture), so the canvas shows the newest visible page once per refresh
-// however many pages the program shows in between. The page stretches the
+// (web_picture), so the canvas shows the newest picture presented once per
+// refresh however many pages the program shows in between; only its rows
+// that have changed since the last refresh are converted and put on the
+// canvas. The page stretches the
 // 640 x 350 canvas to 4:3 with sharp pixel edges and black borders.
 //
 // Waiting: a wait yields to the page (web_sleep), which is when the page
@@ -33,7 +35,9 @@
 #include "lesson.h"
 #include "web.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <emscripten.h>
 
 namespace layer {
@@ -207,21 +211,47 @@ bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
 
 } // namespace layer
 
-// The visible page in the current palette, as the canvas takes it.
+// The picture presented last, as the canvas takes it: only the rows that
+// have changed since the page took it are converted again (show gives the
+// band, all of them for a new palette); web_picture_top and
+// web_picture_bottom give that band of rows, top to bottom - 1 (none when
+// top == bottom), which is all the canvas needs to take anew. The rows
+// outside it hold the last picture's pixels.
+namespace {
+
+uint64_t pair[256]; // two pixels, colours a | b << 4, in the canvas's order
+int band_top, band_bottom;
+
+} // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
     using namespace layer;
-    uint32_t colour[16];
-    for (int i = 0; i < 16; i++) {
-        const uint8_t *p = palette[i];
-        colour[i] =
-            0xFF000000u | (uint32_t)widen(p[2]) << 16 | (uint32_t)widen(p[1]) << 8 | widen(p[0]);
+    band_top = std::min(changed_top, H);
+    band_bottom = std::max(changed_bottom, band_top);
+    changed_top = H;
+    changed_bottom = 0;
+    if (band_top == 0 && band_bottom == H) {
+        uint32_t colour[16];
+        for (int i = 0; i < 16; i++) {
+            const uint8_t *p = presented_palette[i];
+            colour[i] = 0xFF000000u | (uint32_t)widen(p[2]) << 16 | (uint32_t)widen(p[1]) << 8 |
+                        widen(p[0]);
+        }
+        for (int i = 0; i < 256; i++)
+            pair[i] = colour[i & 15] | (uint64_t)colour[i >> 4] << 32;
     }
-    for (int y = 0; y < H; y++) {
-        const uint8_t *src = page[visual][y];
-        for (int x = 0; x < W; x++)
-            rgba[y][x] = colour[src[x] & 15];
-    }
+    // Two pixels at a time: the low four bits of each byte are its colour.
+    for (int y = band_top; y < band_bottom; y++)
+        for (int x = 0; x < W; x += 2)
+            std::memcpy(&rgba[y][x],
+                        &pair[(presented[y][x] & 15) | (presented[y][x + 1] & 15) << 4], 8);
     return &rgba[0][0];
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_top() {
+    return band_top;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_bottom() {
+    return band_bottom;
 }
 
 // The lesson's tools of the page (lesson.js) read what the frame said here.

@@ -12,8 +12,9 @@
 //     floor page (floor.html) that only puts one 640 x 350 picture on a
 //     canvas at each display refresh: Chromium's own count of the time its
 //     tasks took (TaskDuration) over the same 5 s of wall time, the pages
-//     taken in turn, three times; the pages as shipped, without the tests'
-//     instruments. The ratio should be at most 1.5. And KYMO-STA's time once
+//     taken in turn, five times, and the main thread's CPU time (ThreadTime)
+//     beside it; the pages as shipped, without the tests' instruments. The
+//     ratio should be at most 1.5. And KYMO-STA's time once
 //     its tab has gone to the background, where the run is held.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -139,21 +140,29 @@ async function mainThread(target, hidden = false) {
     const b = await metrics();
     await page.context().close();
     const wall = b.Timestamp - a.Timestamp;
-    return { task: (b.TaskDuration - a.TaskDuration) / wall, script: (b.ScriptDuration - a.ScriptDuration) / wall };
+    return {
+        task: (b.TaskDuration - a.TaskDuration) / wall,
+        script: (b.ScriptDuration - a.ScriptDuration) / wall,
+        cpu: (b.ThreadTime - a.ThreadTime) / wall,
+    };
 }
 
 console.log('Main thread busy while animating, share of one core over 5 s, the pages in turn:');
-const ratios = [];
-for (let round = 1; round <= 3; round++) {
+console.log('  (tasks: the time its tasks took; CPU: the time the main thread ran)');
+const ratios = [], cpuRatios = [];
+for (let round = 1; round <= 5; round++) {
     const sta = await mainThread('KYMO-STA.html?keys=space');
     const base = await mainThread(floor);
     ratios.push(sta.task / base.task);
+    cpuRatios.push(sta.cpu / base.cpu);
     const pc = v => `${(v * 100).toFixed(1)} %`;
-    console.log(`  ${round}: KYMO-STA ${pc(sta.task)} (script ${pc(sta.script)}), ` +
-        `floor ${pc(base.task)} (script ${pc(base.script)}), ratio ${(sta.task / base.task).toFixed(2)}`);
+    console.log(`  ${round}: KYMO-STA tasks ${pc(sta.task)} (script ${pc(sta.script)}), CPU ${pc(sta.cpu)}; ` +
+        `floor tasks ${pc(base.task)} (script ${pc(base.script)}), CPU ${pc(base.cpu)}; ` +
+        `ratio ${(sta.task / base.task).toFixed(2)}, CPU ${(sta.cpu / base.cpu).toFixed(2)}`);
 }
-const ratio = median(ratios);
-console.log(`  median ratio ${ratio.toFixed(2)}` + (ratio > 1.5 ? '  (over 1.5)' : ''));
+const ratio = median(ratios), cpuRatio = median(cpuRatios);
+console.log(`  median ratio ${ratio.toFixed(2)}` + (ratio > 1.5 ? '  (over 1.5)' : '') +
+    `, of the CPU time ${cpuRatio.toFixed(2)}` + (cpuRatio > 1.5 ? '  (over 1.5)' : ''));
 const held = await mainThread('KYMO-STA.html?keys=space', true);
 console.log(`  KYMO-STA with its tab in the background, held: ${(held.task * 100).toFixed(1)} %`);
 await stopBrowser(env);

@@ -1,5 +1,6 @@
 // Without the network: once the landing page has been opened from the web
-// server, the service worker keeps every file of the pages' folder, and with
+// server, the service worker keeps every file of the pages' folder that a
+// page from a server takes, and with
 // the network cut and the server gone every page starts again and its
 // program runs, addresses with a command line too; the suite is then
 // installable. A new build replaces the files kept.
@@ -42,7 +43,9 @@ test('every page starts and runs with the network cut, after one visit to the la
     });
     assert.equal(kept.names.length, 1, 'one cache');
     assert.match(kept.names[0], /^kymo \/ [0-9a-f]{16}$/);
-    const all = fs.readdirSync(webDir).filter(f => f !== 'sw.js').sort();
+    // All but the programs' WebAssembly as scripts, which only a page
+    // opened from the disk takes.
+    const all = fs.readdirSync(webDir).filter(f => f !== 'sw.js' && !f.endsWith('-wasm.js')).sort();
     assert.deepEqual(kept.files, all, 'every file of the folder is kept');
 
     // Installable: Chromium finds nothing missing (but that the test's

@@ -12,6 +12,7 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.png': 'image/png',
+    '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json',
 };
 
