@@ -101,12 +101,13 @@ int open_output(const char *path, bool &irregular);
 extern Settings settings;
 extern bool graphics_open;
 void show();
-// The picture that the device was given last, its palette, and the band of its rows that
-// have changed since the device took it (changed_top to changed_bottom - 1;
-// none when changed_top >= changed_bottom): each show that gives the device
-// the picture widens the band by the rows that differ, all of them when the
-// palette has changed or for the first picture. The device takes the band by
-// setting it to none (changed_top = H, changed_bottom = 0).
+// The picture that the device was given last, its palette, and the band of
+// its rows that have changed since the device took it (changed_top to
+// changed_bottom - 1; none when changed_top >= changed_bottom): each show
+// that gives the device the picture widens the band by the rows that differ,
+// all of them when the palette has changed or for the first picture. The
+// device takes the band by setting it to none (changed_top = H,
+// changed_bottom = 0).
 extern uint8_t presented[H][W];
 extern uint8_t presented_palette[16][3];
 extern int changed_top, changed_bottom;

@@ -350,9 +350,10 @@ const kymo = (() => {
             tell();
     }
 
-    // The canvas made the visible page as it stands: the program converts
-    // the rows that have changed since it last did, in its own memory, and
-    // only those rows are put on the canvas, straight from there.
+    // The canvas made the picture the program presented last: the program
+    // converts the rows that have changed since the canvas last took it, in
+    // its own memory, and only those rows are put on the canvas, straight
+    // from there.
     let image = null;
     function paint() {
         const at = M._web_picture();

@@ -7,8 +7,8 @@
 // (web_picture), so the canvas shows the newest picture presented once per
 // refresh however many pages the program shows in between; only its rows
 // that have changed since the last refresh are converted and put on the
-// canvas. The page stretches the
-// 640 x 350 canvas to 4:3 with sharp pixel edges and black borders.
+// canvas. The page stretches the 640 x 350 canvas to 4:3 with sharp pixel
+// edges and black borders.
 //
 // Waiting: a wait yields to the page (web_sleep), which is when the page
 // shows pictures and takes keys: a wait until a time sets one timer of the
@@ -230,6 +230,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
     band_bottom = std::max(changed_bottom, band_top);
     changed_top = H;
     changed_bottom = 0;
+    // A new palette comes with every row: the colours are made again then.
     if (band_top == 0 && band_bottom == H) {
         uint32_t colour[16];
         for (int i = 0; i < 16; i++) {
