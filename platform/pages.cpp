@@ -39,25 +39,27 @@ std::string message; // the text of the last initgraph error
 bool presented_any;
 
 // The rows of page[visual] that differ from the picture presented, which
-// they are copied into; eight bytes at a time (the byte at a time of the
-// browser's C library is slow at 70 pages a second). All of them when a new
-// palette has come.
+// they are copied into; 32 bytes at a time, comparing and copying in one
+// pass (the browser's C library compares a byte at a time, and copies a row
+// through the page's script). All of them when a new palette has come.
 void take_rows(bool all, int &top, int &bottom) {
     top = H;
     bottom = 0;
     for (int y = 0; y < H; y++) {
         const uint8_t *a = page[visual][y];
         uint8_t *b = presented[y];
-        bool changed = all;
-        for (int x = 0; !changed && x < W; x += 8) {
-            uint64_t u, v;
-            std::memcpy(&u, a + x, 8);
-            std::memcpy(&v, b + x, 8);
-            changed = u != v;
+        bool changed = false;
+        for (int x = 0; x < W; x += 32) {
+            uint64_t u[4], v[4];
+            std::memcpy(u, a + x, 32);
+            std::memcpy(v, b + x, 32);
+            if (((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) != 0) {
+                std::memcpy(b + x, u, 32);
+                changed = true;
+            }
         }
-        if (!changed)
+        if (!changed && !all)
             continue;
-        std::memcpy(b, a, W);
         if (top == H)
             top = y;
         bottom = y + 1;

@@ -241,11 +241,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
         for (int i = 0; i < 256; i++)
             pair[i] = colour[i & 15] | (uint64_t)colour[i >> 4] << 32;
     }
-    // Two pixels at a time: the low four bits of each byte are its colour.
+    // Eight pixels read at a time and written two at a time: the low four
+    // bits of each byte are its colour.
     for (int y = band_top; y < band_bottom; y++)
-        for (int x = 0; x < W; x += 2)
-            std::memcpy(&rgba[y][x],
-                        &pair[(presented[y][x] & 15) | (presented[y][x + 1] & 15) << 4], 8);
+        for (int x = 0; x < W; x += 8) {
+            uint64_t b;
+            std::memcpy(&b, &presented[y][x], 8);
+            for (int k = 0; k < 8; k += 2, b >>= 16)
+                std::memcpy(&rgba[y][x + k], &pair[(b & 0x0F) | (b >> 4 & 0xF0)], 8);
+        }
     return &rgba[0][0];
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_top() {

@@ -20,6 +20,17 @@ const types = {
 // { server, url }.
 export function serve(root, port = 0) {
     root = path.resolve(root);
+    // Each file compressed once, as a static server keeps it, until its
+    // contents change.
+    const kept = new Map();
+    const compressed = (file, data) => {
+        const k = kept.get(file);
+        if (k && k.data.equals(data))
+            return k.gz;
+        const gz = zlib.gzipSync(data);
+        kept.set(file, { data, gz });
+        return gz;
+    };
     const server = http.createServer((req, res) => {
         let name;
         try {
@@ -46,7 +57,7 @@ export function serve(root, port = 0) {
                 'Cache-Control': 'no-cache',
             };
             if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-                data = zlib.gzipSync(data);
+                data = compressed(file, data);
                 headers['Content-Encoding'] = 'gzip';
             }
             res.writeHead(200, headers).end(data);
