@@ -241,14 +241,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
         for (int i = 0; i < 256; i++)
             pair[i] = colour[i & 15] | (uint64_t)colour[i >> 4] << 32;
     }
-    // Eight pixels read at a time and written two at a time: the low four
-    // bits of each byte are its colour.
+    // Eight pixels at a time, as four pairs: the low four bits of each byte
+    // are its colour.
     for (int y = band_top; y < band_bottom; y++)
         for (int x = 0; x < W; x += 8) {
-            uint64_t b;
+            uint64_t b, out[4];
             std::memcpy(&b, &presented[y][x], 8);
-            for (int k = 0; k < 8; k += 2, b >>= 16)
-                std::memcpy(&rgba[y][x + k], &pair[(b & 0x0F) | (b >> 4 & 0xF0)], 8);
+            out[0] = pair[(b & 0x0F) | (b >> 4 & 0xF0)];
+            out[1] = pair[(b >> 16 & 0x0F) | (b >> 20 & 0xF0)];
+            out[2] = pair[(b >> 32 & 0x0F) | (b >> 36 & 0xF0)];
+            out[3] = pair[(b >> 48 & 0x0F) | (b >> 52 & 0xF0)];
+            std::memcpy(&rgba[y][x], out, sizeof out);
         }
     return &rgba[0][0];
 }
