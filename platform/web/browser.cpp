@@ -35,7 +35,6 @@
 #include "lesson.h"
 #include "web.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <emscripten.h>
@@ -226,8 +225,10 @@ int band_top, band_bottom;
 
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
     using namespace layer;
-    band_top = std::min(changed_top, H);
-    band_bottom = std::max(changed_bottom, band_top);
+    band_top = changed_top;
+    band_bottom = changed_bottom;
+    if (band_top >= band_bottom)
+        band_top = band_bottom = 0;
     changed_top = H;
     changed_bottom = 0;
     // A new palette comes with every row: the colours are made again then.

@@ -10,6 +10,7 @@
 // behind. With KYMO_LIBFUZZER this is a libFuzzer target built by clang++
 // with the address and undefined-behaviour sanitizers; otherwise it is
 // linked with replay.cpp, which feeds it the files of its corpus.
+#include "groups.h"
 #include "layer.h"
 
 #include <cstdint>
@@ -46,17 +47,8 @@ const char *probaj(const uint8_t *data, size_t size) {
     if (s.scale < 0 || s.scale > 64 || s.fps < 0 || s.fps > 10000 || s.limit < 0 ||
         s.limit > 999999999)
         return "scale, fps or limit accepted out of range";
-    if (!s.keys.empty() && s.keys[0].at != 0)
-        return "key script without its first group";
-    // A device key's group, and the one after it, are at the moment of the
-    // group before them; every other group is at a poll from 1 on.
-    for (size_t g = 1; g < s.keys.size(); g++) {
-        bool split =
-            s.keys[g].key != layer::no_device_key || s.keys[g - 1].key != layer::no_device_key;
-        if (s.keys[g].at < s.keys[g - 1].at ||
-            (split ? s.keys[g].at != s.keys[g - 1].at : s.keys[g].at < 1))
-            return "key groups out of order";
-    }
+    if (!s.keys.empty())
+        return groups_broken(s.keys);
     return nullptr;
 }
 

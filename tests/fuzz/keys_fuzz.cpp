@@ -9,6 +9,7 @@
 // With KYMO_LIBFUZZER this is a libFuzzer target built by clang++ with the
 // address and undefined-behaviour sanitizers; otherwise it is linked with
 // replay.cpp, which feeds it the files of its corpus.
+#include "groups.h"
 #include "layer.h"
 
 #include <cstdint>
@@ -26,18 +27,16 @@ const char *probaj(const uint8_t *data, size_t size) {
     std::string err;
     if (!layer::parse_keys(script, groups, err))
         return err.empty() ? "refusal without a reason" : nullptr;
-    if (groups.empty() || groups[0].at != 0)
-        return "no first group";
+    if (const char *broken = groups_broken(groups))
+        return broken;
     static const char *const names[] = {"", "pause", "step", "slower", "faster", "record"};
     std::string again;
     for (size_t g = 0; g < groups.size(); g++) {
         const layer::KeyGroup &k = groups[g];
         // A device key's group, and the one after it, split off the group
-        // before them.
+        // before them: no @N mark.
         bool split =
             g > 0 && (k.key != layer::no_device_key || groups[g - 1].key != layer::no_device_key);
-        if (g > 0 && (k.at < groups[g - 1].at || (split ? k.at != groups[g - 1].at : k.at < 1)))
-            return "groups out of order";
         if (k.key != layer::no_device_key && !k.codes.empty())
             return "a device key with codes";
         if (g > 0 && !split)
