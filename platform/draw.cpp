@@ -18,8 +18,10 @@ int cx = 0, cy = 0;        // the current position
 __extension__ typedef __int128 wide;
 
 inline void plot(long long x, long long y) {
-    if (x >= 0 && x < W && y >= 0 && y < H)
+    if (x >= 0 && x < W && y >= 0 && y < H) {
+        row_presented[active][y] = false;
         page[active][y][x] = colour;
+    }
 }
 
 // The pixels of a line that lies inside the screen with its neighbours, as
@@ -35,6 +37,7 @@ void draw_inside(int x1, int y1, int x2, int y2) {
     int smin = xmajor ? (dy < 0 ? -W : W) : (dx < 0 ? -1 : 1);
     int side = adx > ady ? W : 1; // thickness: the neighbours across
     uint8_t *p = &page[active][y1][x1];
+    drawn_rows((y1 < y2 ? y1 : y2) - 1, (y1 < y2 ? y2 : y1) + 1);
     // Locals, since a store through a byte pointer could change any global.
     uint8_t c = colour;
     // The pattern twice over in 32 bits, turned by one bit each step: its low
@@ -146,6 +149,7 @@ void draw_bar(long long l, long long t, long long r, long long b) {
         b = H - 1;
     uint8_t c = fill;
     uint8_t(*p)[W] = page[active];
+    drawn_rows(t, b);
     for (long long y = t; y <= b; y++)
         for (long long x = l; x <= r; x++)
             p[y][x] = c;
@@ -174,6 +178,7 @@ using namespace layer;
 
 void cleardevice() {
     trace("cleardevice", {});
+    drawn_rows(0, H - 1);
     std::memset(page[active], 0, sizeof page[active]);
     cx = cy = 0;
 }

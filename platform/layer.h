@@ -20,6 +20,20 @@ extern uint8_t page[2][H][W];
 extern uint8_t palette[16][3];
 extern int active, visual;
 
+// Whether row y of page p is known to hold the same pixels as row y of the
+// picture last presented (pages.cpp, show), so that show need not compare
+// it. Whatever sets pixels on a row of a page clears that row's mark first
+// (drawn_rows); show sets the mark of each row of the visual page it has
+// compared, and clears the other page's mark of each presented row that
+// changed.
+extern bool row_presented[2][H];
+// Rows top to bottom of the active page are being drawn on; they are
+// clamped to the screen.
+inline void drawn_rows(long long top, long long bottom) {
+    for (long long y = top < 0 ? 0 : top; y <= bottom && y < H; y++)
+        row_presented[active][y] = false;
+}
+
 // A 6-bit palette component as 8 bits: v * 4 + v / 16, so that 0 is 0 and
 // 63 is 255.
 inline uint8_t widen(uint8_t v) {

@@ -11,6 +11,7 @@
 namespace layer {
 
 uint8_t page[2][H][W];
+bool row_presented[2][H];
 uint8_t presented[H][W];
 uint8_t presented_palette[16][3];
 int changed_top = H, changed_bottom = 0;
@@ -41,7 +42,9 @@ bool presented_any;
 // The rows of page[visual] that differ from the picture presented, which
 // they are copied into; 32 bytes at a time, comparing and copying in one
 // pass (the browser's C library compares a byte at a time, and copies a row
-// through the page's script). All of them when a new palette has come.
+// through the page's script). Only rows not known to be the same are
+// compared: an animation redraws a few rows of each page a frame. All of
+// them when a new palette has come.
 void take_rows(bool all, int &top, int &bottom) {
     top = H;
     bottom = 0;
@@ -49,14 +52,19 @@ void take_rows(bool all, int &top, int &bottom) {
         const uint8_t *a = page[visual][y];
         uint8_t *b = presented[y];
         bool changed = false;
-        for (int x = 0; x < W; x += 32) {
-            uint64_t u[4], v[4];
-            std::memcpy(u, a + x, 32);
-            std::memcpy(v, b + x, 32);
-            if (((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) != 0) {
-                std::memcpy(b + x, u, 32);
-                changed = true;
+        if (!row_presented[visual][y]) {
+            for (int x = 0; x < W; x += 32) {
+                uint64_t u[4], v[4];
+                std::memcpy(u, a + x, 32);
+                std::memcpy(v, b + x, 32);
+                if (((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) != 0) {
+                    std::memcpy(b + x, u, 32);
+                    changed = true;
+                }
             }
+            row_presented[visual][y] = true;
+            if (changed)
+                row_presented[1 - visual][y] = false;
         }
         if (!changed && !all)
             continue;
@@ -140,6 +148,7 @@ void initgraph(int *driver, int *mode, const char *path) {
     trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
     keyboard_start();
     std::memset(page, 0, sizeof page);
+    std::memset(row_presented, 0, sizeof row_presented);
     std::memcpy(palette, ega, sizeof palette);
     active = visual = 0;
     draw_reset();

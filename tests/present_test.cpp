@@ -8,6 +8,7 @@
 #include "harness.h"
 #include "layer.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -123,6 +124,88 @@ TEST(Present, OnlyWhenTheVisiblePictureHasChanged) {
             in_bar = in_bar || (y >= b[0] && y <= b[1]);
         EXPECT_EQ(layer::presented[y][25], in_bar ? 15 : 0) << "row " << y;
     }
+    closegraph();
+    ASSERT_EQ(chdir(was.c_str()), 0);
+}
+
+// The rows of the visual page that differ from the picture presented, in
+// the picture as the device is given it: the first differing row, or -1.
+int stale_row() {
+    for (int y = 0; y < layer::H; y++)
+        if (std::memcmp(layer::presented[y], layer::page[layer::visual][y], layer::W) != 0)
+            return y;
+    return -1;
+}
+
+// Whatever a call draws on a page that has been shown before reaches the
+// picture once that page is shown again, and so does the other page when it
+// comes back; a new graphics mode presents its cleared page, not what the
+// last one presented.
+TEST(Present, EveryDrawingCallReachesThePicture) {
+    std::string dir = temp_dir(), was = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    write_file(dir + "/VGA.DRV", "device = window\nfps = 0\n");
+    int d = 9, m = 1;
+    initgraph(&d, &m, "");
+    ASSERT_EQ(graphresult(), 0);
+    layer::taking = true;
+    setvisualpage(1);
+    setvisualpage(0);
+
+    struct {
+        const char *call;
+        void (*draw)();
+    } calls[] = {
+        {"a line inside the screen", [] { line(20, 30, 200, 60); }},
+        {"a steep thick dashed line",
+         [] {
+             setlinestyle(4, 0x01FF, 3);
+             line(300, 40, 320, 300);
+             setlinestyle(0, 0, 1);
+         }},
+        {"a flat thick line",
+         [] {
+             setlinestyle(0, 0, 3);
+             line(30, 250, 600, 252);
+             setlinestyle(0, 0, 1);
+         }},
+        {"a line that leaves the screen", [] { line(-50, 340, 100, 400); }},
+        {"a line along the top row", [] { line(0, 0, 639, 0); }},
+        {"the rest line", [] { line(15, 175, 624, 175); }},
+        {"a bar", [] { bar(400, 100, 420, 120); }},
+        {"a rectangle", [] { rectangle(500, 300, 600, 349); }},
+        {"text", [] { outtextxy(100, 200, "KYMO"); }},
+        {"text again in another colour",
+         [] {
+             setcolor(2);
+             outtextxy(100, 200, "KYMO");
+         }},
+        {"the page cleared", [] { cleardevice(); }},
+    };
+    for (const auto &c : calls) {
+        // The same bar on both pages, both shown: rows that each page holds
+        // as the picture does.
+        for (int p : {0, 1}) {
+            setactivepage(p);
+            bar(200, 140, 260, 160);
+        }
+        setvisualpage(1);
+        setvisualpage(0);
+        setactivepage(1);
+        c.draw();
+        setvisualpage(1);
+        EXPECT_EQ(stale_row(), -1) << c.call;
+        setvisualpage(0);
+        EXPECT_EQ(stale_row(), -1) << c.call << ", then the other page";
+    }
+
+    setactivepage(0);
+    bar(0, 0, 639, 349);
+    delay(0);
+    closegraph();
+    initgraph(&d, &m, "");
+    EXPECT_EQ(stale_row(), -1) << "a new graphics mode";
+    EXPECT_EQ(layer::presented[10][10], 0);
     closegraph();
     ASSERT_EQ(chdir(was.c_str()), 0);
 }

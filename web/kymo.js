@@ -31,7 +31,10 @@ const kymo = (() => {
     const endNote = document.getElementById('kraj');
     const again = document.getElementById('ponovo');
     const buttons = document.getElementById('tipke');
-    const ctx = canvas.getContext('2d', { alpha: false });
+    // The picture only ever comes as pixels put on the canvas: a canvas kept
+    // in the page's memory (willReadFrequently) takes them for less of the
+    // page's time than one that the graphics card draws.
+    const ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     const twoWaves = program === 'KYMO-COR' || program === 'KYMO-CTR';
     const mostWords = 32766;
     const mostChars = 1000000;
