@@ -13,14 +13,15 @@
 //     canvas at each display refresh: Chromium's own count of the time its
 //     tasks took (TaskDuration) over the same 5 s of wall time, the pages
 //     taken in turn, five times, and the main thread's CPU time (ThreadTime)
-//     beside it; the pages as shipped, without the tests' instruments. The
-//     ratio should be at most 1.5. And KYMO-STA's time once
-//     its tab has gone to the background, where the run is held.
+//     beside it; then the two pages at the same time, five times; the pages
+//     as shipped, without the tests' instruments. The ratio should be at
+//     most 1.5. And KYMO-STA's time once its tab has gone to the
+//     background, where the run is held.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { webDir, startBrowser, stopBrowser, openPage, animations } from './common.mjs';
+import { webDir, startBrowser, stopBrowser, openPage, animations, instruments } from './common.mjs';
 
 const names = ['UPUTE', ...animations.map(a => a[0])];
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -55,15 +56,29 @@ for (const file of ['index.html', ...animations.map(([n, a]) => address(n, a)), 
 }
 const pictures = animations.reduce((n, [name]) => n + fs.statSync(path.join(webDir, `${name}.png`)).size, 0);
 console.log(`  the landing page's five pictures together: ${kb(pictures)}` + (pictures > 300 * 1024 ? '  (over 300 KB)' : ''));
-const all = fs.readdirSync(webDir);
+// All but the programs' NAME-wasm.js, which only a page opened from the disk
+// takes (web/offline.cmake).
+const all = fs.readdirSync(webDir).filter(f => !f.endsWith('-wasm.js'));
 console.log(`  the whole folder, as the service worker keeps it after the first visit: ` +
     `${kb(all.reduce((n, f) => n + gz(f), 0))} in ${all.length} files`);
+
+// The first frame is timed in a context of its own without the tests'
+// watch on requests, which takes every request through this process first
+// (50 ms or so more for a page of nine files); the pages ask for nothing
+// but their own files, as make test holds.
+async function unwatched(target) {
+    const context = await env.browser.newContext({ locale: 'hr-HR' });
+    await context.addInitScript({ path: instruments });
+    const page = await context.newPage();
+    await page.goto(env.url + target);
+    return page;
+}
 
 console.log('First frame drawn after navigation, 7 loads:');
 for (const [name, args] of animations) {
     const times = [];
     for (let i = 0; i < 7; i++) {
-        const page = await openPage(env, address(name, args));
+        const page = await unwatched(address(name, args));
         await page.waitForFunction(() => kymo.figures.firstFrame !== null);
         times.push(await page.evaluate(() => kymo.figures.firstFrame));
         await page.context().close();
@@ -118,34 +133,43 @@ for (const [name, ups] of [['KYMO-STA', [-3, 1, 1, 1, 1]], ['KYMO-PHS', [-2]]]) 
 }
 
 // The main thread's busy time over 5 s of wall time, from Chromium's own
-// metrics, once the page has run for a second; hidden: with the page told
-// that its tab has gone to the background (the display refreshes, which a
-// real background tab does not have, go on).
-async function mainThread(target, hidden = false) {
-    const page = await openPage(env, target, { bare: true });
-    await page.setViewportSize({ width: 1366, height: 768 });
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    await page.waitForTimeout(1000);
+// metrics, once the pages have run for a second, each page in a browser
+// context (and so a main thread) of its own, all of them at the same time;
+// hidden: with the page told that its tab has gone to the background (the
+// display refreshes, which a real background tab does not have, go on).
+async function mainThreads(targets, hidden = false) {
+    const open = await Promise.all(targets.map(async target => {
+        const page = await openPage(env, target, { bare: true });
+        await page.setViewportSize({ width: 1366, height: 768 });
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Performance.enable');
+        return { page, cdp };
+    }));
+    await open[0].page.waitForTimeout(1000);
     if (hidden)
-        await page.evaluate(() => {
-            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-            document.dispatchEvent(new Event('visibilitychange'));
-        });
-    const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
-        .map(m => [m.name, m.value]));
+        for (const { page } of open)
+            await page.evaluate(() => {
+                Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+                Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+                document.dispatchEvent(new Event('visibilitychange'));
+            });
+    const metrics = () => Promise.all(open.map(async ({ cdp }) => Object.fromEntries(
+        (await cdp.send('Performance.getMetrics')).metrics.map(m => [m.name, m.value]))));
     const a = await metrics();
-    await page.waitForTimeout(5000);
+    await open[0].page.waitForTimeout(5000);
     const b = await metrics();
-    await page.context().close();
-    const wall = b.Timestamp - a.Timestamp;
-    return {
-        task: (b.TaskDuration - a.TaskDuration) / wall,
-        script: (b.ScriptDuration - a.ScriptDuration) / wall,
-        cpu: (b.ThreadTime - a.ThreadTime) / wall,
-    };
+    for (const { page } of open)
+        await page.context().close();
+    return a.map((a, i) => {
+        const wall = b[i].Timestamp - a.Timestamp;
+        return {
+            task: (b[i].TaskDuration - a.TaskDuration) / wall,
+            script: (b[i].ScriptDuration - a.ScriptDuration) / wall,
+            cpu: (b[i].ThreadTime - a.ThreadTime) / wall,
+        };
+    });
 }
+const mainThread = async (target, hidden) => (await mainThreads([target], hidden))[0];
 
 console.log('Main thread busy while animating, share of one core over 5 s, the pages in turn:');
 console.log('  (tasks: the time its tasks took; CPU: the time the main thread ran)');
@@ -163,6 +187,17 @@ for (let round = 1; round <= 5; round++) {
 const ratio = median(ratios), cpuRatio = median(cpuRatios);
 console.log(`  median ratio ${ratio.toFixed(2)}` + (ratio > 1.5 ? '  (over 1.5)' : '') +
     `, of the CPU time ${cpuRatio.toFixed(2)}` + (cpuRatio > 1.5 ? '  (over 1.5)' : ''));
+// The same two pages at the same time, which the machine's own changes of
+// pace then touch alike.
+console.log('The same, the two pages at the same time, five times:');
+const together = [];
+for (let round = 1; round <= 5; round++) {
+    const [sta, base] = await mainThreads(['KYMO-STA.html?keys=space', floor]);
+    together.push(sta.task / base.task);
+}
+const both = median(together);
+console.log(`  ratios ${together.map(r => r.toFixed(2)).join(', ')}; median ${both.toFixed(2)}` +
+    (both > 1.5 ? '  (over 1.5)' : ''));
 const held = await mainThread('KYMO-STA.html?keys=space', true);
 console.log(`  KYMO-STA with its tab in the background, held: ${(held.task * 100).toFixed(1)} %`);
 await stopBrowser(env);
