@@ -48,13 +48,30 @@ const Device screen_device = {open, present, events, wait, now, title, close, nu
 
 namespace {
 
-TEST(Present, OnlyWhenTheVisiblePictureHasChanged) {
-    std::string dir = temp_dir(), was = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    write_file(dir + "/VGA.DRV", "device = window\nfps = 0\n");
+// Each test opens the graphics mode on the stand-in window, unpaced, in a
+// scratch folder that holds its driver file, with no picture counted yet
+// and the band taken at each picture; it ends with the mode closed, back in
+// the folder it began in.
+class Present : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string dir = temp_dir();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        write_file(dir + "/VGA.DRV", "device = window\nfps = 0\n");
+        layer::presents = 0;
+        layer::taking = true;
+        initgraph(&d, &m, "");
+        ASSERT_EQ(graphresult(), 0);
+    }
+    void TearDown() override {
+        closegraph();
+        ASSERT_EQ(chdir(was.c_str()), 0);
+    }
+    std::string was = std::filesystem::current_path().string();
     int d = 9, m = 1;
-    initgraph(&d, &m, "");
-    ASSERT_EQ(graphresult(), 0);
+};
+
+TEST_F(Present, OnlyWhenTheVisiblePictureHasChanged) {
 
     // Each step, the number of pictures presented once it is done, and the
     // band of rows the device took with the last one (a bar's rows are y1 to
@@ -124,8 +141,6 @@ TEST(Present, OnlyWhenTheVisiblePictureHasChanged) {
             in_bar = in_bar || (y >= b[0] && y <= b[1]);
         EXPECT_EQ(layer::presented[y][25], in_bar ? 15 : 0) << "row " << y;
     }
-    closegraph();
-    ASSERT_EQ(chdir(was.c_str()), 0);
 }
 
 // The rows of the visual page that differ from the picture presented, in
@@ -141,14 +156,7 @@ int stale_row() {
 // picture once that page is shown again, and so does the other page when it
 // comes back; a new graphics mode presents its cleared page, not what the
 // last one presented.
-TEST(Present, EveryDrawingCallReachesThePicture) {
-    std::string dir = temp_dir(), was = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    write_file(dir + "/VGA.DRV", "device = window\nfps = 0\n");
-    int d = 9, m = 1;
-    initgraph(&d, &m, "");
-    ASSERT_EQ(graphresult(), 0);
-    layer::taking = true;
+TEST_F(Present, EveryDrawingCallReachesThePicture) {
     setvisualpage(1);
     setvisualpage(0);
 
@@ -206,8 +214,6 @@ TEST(Present, EveryDrawingCallReachesThePicture) {
     initgraph(&d, &m, "");
     EXPECT_EQ(stale_row(), -1) << "a new graphics mode";
     EXPECT_EQ(layer::presented[10][10], 0);
-    closegraph();
-    ASSERT_EQ(chdir(was.c_str()), 0);
 }
 
 } // namespace
