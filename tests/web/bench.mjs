@@ -21,7 +21,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { webDir, startBrowser, stopBrowser, openPage, animations, instruments } from './common.mjs';
+import { webDir, startBrowser, stopBrowser, openPage, animations } from './common.mjs';
 
 const names = ['UPUTE', ...animations.map(a => a[0])];
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -62,23 +62,15 @@ const all = fs.readdirSync(webDir).filter(f => !f.endsWith('-wasm.js'));
 console.log(`  the whole folder, as the service worker keeps it after the first visit: ` +
     `${kb(all.reduce((n, f) => n + gz(f), 0))} in ${all.length} files`);
 
-// The first frame is timed in a context of its own without the tests'
-// watch on requests, which takes every request through this process first
-// (50 ms or so more for a page of nine files); the pages ask for nothing
-// but their own files, as make test holds.
-async function unwatched(target) {
-    const context = await env.browser.newContext({ locale: 'hr-HR' });
-    await context.addInitScript({ path: instruments });
-    const page = await context.newPage();
-    await page.goto(env.url + target);
-    return page;
-}
-
+// The first frame is timed without the tests' stop on requests, which takes
+// every request through this process first (50 ms or so more for a page of
+// nine files); the pages ask for nothing but their own files, as make test
+// holds.
 console.log('First frame drawn after navigation, 7 loads:');
 for (const [name, args] of animations) {
     const times = [];
     for (let i = 0; i < 7; i++) {
-        const page = await unwatched(address(name, args));
+        const page = await openPage(env, address(name, args), { unwatched: true });
         await page.waitForFunction(() => kymo.figures.firstFrame !== null);
         times.push(await page.evaluate(() => kymo.figures.firstFrame));
         await page.context().close();

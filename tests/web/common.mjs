@@ -75,12 +75,15 @@ const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protoco
 // bare is set: the page as it is shipped. The page's own texts follow the
 // browser's language: Croatian unless the test asks for another (locale);
 // the other options go to the browser context as they are (viewport,
-// hasTouch, ...).
+// hasTouch, ...). unwatched leaves out the stop on requests that would leave
+// the machine, which takes each request through the test process first (for
+// the bench's timing of the first frame).
 export const instruments = path.join(top, 'tests/web/instruments.js');
 
-export async function openPage(env, address, { bare = false, ...options } = {}) {
+export async function openPage(env, address, { bare = false, unwatched = false, ...options } = {}) {
     const context = await env.browser.newContext({ acceptDownloads: true, locale: 'hr-HR', ...options });
-    await context.route(u => !local(u), r => r.abort());
+    if (!unwatched)
+        await context.route(u => !local(u), r => r.abort());
     if (!bare)
         await context.addInitScript({ path: instruments });
     const page = await context.newPage();
