@@ -116,16 +116,14 @@ serve: web
 	node tests/web/serve.mjs build/web $(PORT)
 
 # The pages in headless Chromium, through playwright-core from npm, each
-# test file in a browser of its own, TEST_JOBS files at a time; the pace's
-# test alone after them.
+# test file in a browser of its own, TEST_JOBS files at a time.
 node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
-WEB_TESTS := $(filter-out %/pace.test.mjs,$(wildcard tests/web/*.test.mjs))
+WEB_TESTS := $(wildcard tests/web/*.test.mjs)
 test-web: web node_modules
 	node --test --test-concurrency=$(TEST_JOBS) $(WEB_TESTS)
-	node --test tests/web/pace.test.mjs
 
 bench-web: web node_modules
 	node tests/web/bench.mjs

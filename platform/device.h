@@ -38,9 +38,10 @@
 //           with the same time (pace.cpp, keyboard.cpp), so a device may
 //           return early whenever it likes. The window waits for its events
 //           in whole milliseconds and sleeps the last part of one; the
-//           browser sets one timer to until_ns, which a key cuts short; the
-//           headless device moves its clock to until_ns at once, and a wait
-//           for an event alone, which nothing can end there, finds Esc.
+//           browser waits for the first display refresh at or after
+//           until_ns, which a key cuts short; the headless device moves
+//           its clock to until_ns at once, and a wait for an event alone,
+//           which nothing can end there, finds Esc.
 //   now     The device's clock in nanoseconds: the machine's steady clock,
 //           or the headless device's virtual clock, which starts at 0 and
 //           only its waits move on. The pace reads time through this alone.

@@ -45,6 +45,7 @@ const kymo = (() => {
     let dirty = false;     // a new picture stands
     let queue = [];        // keys handed over, oldest first
     let wake = null;       // ends the program's current sleep
+    let due = null;        // and when, if at a time: { at: performance.now(), end }
     let letters = {};      // 7-bit character -> letter, from the program
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
@@ -130,30 +131,32 @@ const kymo = (() => {
                 note('flip');
         },
         takeKey() { return queue.shift() || null; },
+        // A wait of ms > 0 ends at the first display refresh at or after its
+        // time (wakeDue), one of 0 at once after what waits in the page, one
+        // of less than 0 at a key alone; a key ends any of them.
         sleep(ms, waiting) {
             note('sleep');
             setWaiting(!!waiting);
             return new Promise(resolve => {
-                let timer = null, done = false;
+                let done = false;
                 const end = () => {
                     if (done)
                         return;
                     done = true;
                     if (wake === end)
                         wake = null;
-                    if (timer !== null)
-                        clearTimeout(timer);
+                    if (due && due.end === end)
+                        due = null;
                     setWaiting(false);
                     note('wake');
                     resolve();
                 };
                 wake = end;
-                if (queue.length)
+                if (queue.length || ms === 0) {
                     hop(end);
-                else if (ms === 0)
-                    hop(end);
-                else if (ms > 0)
-                    timer = setTimeout(end, Math.ceil(ms));
+                } else if (ms > 0) {
+                    due = { at: performance.now() + ms, end };
+                }
             });
         },
         // Print Screen: what the canvas shows, made the visible page now,
@@ -367,10 +370,18 @@ const kymo = (() => {
             ctx.putImageData(image, 0, 0, 0, top, W, bottom - top);
     }
 
-    // Each display refresh shows the newest picture, then lets the lesson's
-    // tools (lesson.js) bring what they show up to date.
+    // Each display refresh first ends the program's wait if its time has
+    // come: the program runs at once (its wake comes as the callback
+    // returns), and before the next callback, which shows the newest picture
+    // and then lets the lesson's tools (lesson.js) bring what they show up to
+    // date. So the page's one timer is the display's.
+    function wakeDue() {
+        if (due && performance.now() >= due.at)
+            due.end();
+    }
     const refreshed = [];
     function refresh() {
+        requestAnimationFrame(wakeDue);
         requestAnimationFrame(refresh);
         if (dirty && M) {
             dirty = false;
@@ -472,6 +483,7 @@ const kymo = (() => {
         commandLine = args;
         queue = [];
         wake = null;
+        due = null;
         traceText = null;
         note('start');
         pausedHidden = false;

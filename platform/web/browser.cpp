@@ -11,9 +11,15 @@
 // edges and black borders.
 //
 // Waiting: a wait yields to the page (web_sleep), which is when the page
-// shows pictures and takes keys: a wait until a time sets one timer of the
-// page, to whole milliseconds at or after the time, which a key cuts short;
-// a wait for an event alone sets none and lasts until a key comes. Taking
+// shows pictures and takes keys: a wait until a time lasts until the first
+// display refresh at or after the time, which a key cuts short; the program
+// then runs at the start of that refresh, and what it shows is on the canvas
+// in the same refresh. The pages due between two refreshes are all made at
+// the second, and only the last of them is seen; each page is made less than
+// a refresh after its time on the schedule (pace.cpp), which so holds. While
+// the page is not shown (a tab in the background) no refresh comes, and the
+// wait lasts until it is shown again. A wait for an event alone lasts until a
+// key comes. Taking
 // the events (events) does not yield, except when the page has had no time
 // for a while (web_poll). What the trace holds so far is written out at each
 // of them, so that the page can read it while the program runs.
@@ -35,7 +41,6 @@
 #include "lesson.h"
 #include "web.h"
 
-#include <cmath>
 #include <cstring>
 #include <emscripten.h>
 
@@ -178,7 +183,7 @@ void browser_wait(long long until_ns) {
         // A time that has passed since the caller looked is a wait of 0,
         // never a negative one, which the page would take as a wait for a
         // key: on a busy machine the program would stop there.
-        double ms = std::ceil((double)(until_ns - browser_now()) / 1e6);
+        double ms = (double)(until_ns - browser_now()) / 1e6;
         if (until_ns == forever)
             web_sleep(-1, true);
         else

@@ -77,13 +77,17 @@ const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protoco
 // the other options go to the browser context as they are (viewport,
 // hasTouch, ...). unwatched leaves out the stop on requests that would leave
 // the machine, which takes each request through the test process first (for
-// the bench's timing of the first frame).
+// the bench's timing of the first frame). driven puts in the clock and the
+// display that the test drives (display.js).
 export const instruments = path.join(top, 'tests/web/instruments.js');
+const display = path.join(top, 'tests/web/display.js');
 
-export async function openPage(env, address, { bare = false, unwatched = false, ...options } = {}) {
+export async function openPage(env, address, { bare = false, unwatched = false, driven = false, ...options } = {}) {
     const context = await env.browser.newContext({ acceptDownloads: true, locale: 'hr-HR', ...options });
     if (!unwatched)
         await context.route(u => !local(u), r => r.abort());
+    if (driven)
+        await context.addInitScript({ path: display });
     if (!bare)
         await context.addInitScript({ path: instruments });
     const page = await context.newPage();
