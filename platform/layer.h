@@ -13,6 +13,7 @@
 namespace layer {
 
 constexpr int W = 640, H = 350;
+static_assert(W % 32 == 0 && W / 32 <= 32, "a row's parts of 32 pixels fit in 32 bits");
 
 // The two pages of palette indices, the palette in 6-bit components, and
 // which page is active and which is shown (pages.cpp).
@@ -119,12 +120,15 @@ void show();
 // its rows that have changed since the device took it (changed_top to
 // changed_bottom - 1; none when changed_top >= changed_bottom): each show
 // that gives the device the picture widens the band by the rows that differ,
-// all of them when the palette has changed or for the first picture. The
-// device takes the band by setting it to none (changed_top = H,
-// changed_bottom = 0).
+// all of them when the palette has changed or for the first picture; and
+// within the band, bit k of changed_parts[y] marks pixels 32 k to 32 k + 31
+// of row y as changed in the same way (W is a multiple of 32). The device
+// takes the band by setting it to none (changed_top = H, changed_bottom = 0)
+// and the marks of its rows to 0.
 extern uint8_t presented[H][W];
 extern uint8_t presented_palette[16][3];
 extern int changed_top, changed_bottom;
+extern uint32_t changed_parts[H];
 
 // One byte of text as messages and the trace show it: a byte from 0x20 to
 // 0x7E as itself, every other one as \xHH, so that no byte reaches a terminal

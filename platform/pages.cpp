@@ -15,6 +15,7 @@ bool row_presented[2][H];
 uint8_t presented[H][W];
 uint8_t presented_palette[16][3];
 int changed_top = H, changed_bottom = 0;
+uint32_t changed_parts[H];
 uint8_t palette[16][3];
 int active, visual;
 Settings settings;
@@ -44,14 +45,15 @@ bool presented_any;
 // pass (the browser's C library compares a byte at a time, and copies a row
 // through the page's script). Only rows not known to be the same are
 // compared: an animation redraws a few rows of each page a frame. All of
-// them when a new palette has come.
+// them when a new palette has come. The parts of 32 pixels that differ are
+// marked in changed_parts, all of them when all are taken.
 void take_rows(bool all, int &top, int &bottom) {
     top = H;
     bottom = 0;
     for (int y = 0; y < H; y++) {
         const uint8_t *a = page[visual][y];
         uint8_t *b = presented[y];
-        bool changed = false;
+        uint32_t parts = 0;
         if (!row_presented[visual][y]) {
             for (int x = 0; x < W; x += 32) {
                 uint64_t u[4], v[4];
@@ -59,15 +61,18 @@ void take_rows(bool all, int &top, int &bottom) {
                 std::memcpy(v, b + x, 32);
                 if (((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) != 0) {
                     std::memcpy(b + x, u, 32);
-                    changed = true;
+                    parts |= 1u << x / 32;
                 }
             }
             row_presented[visual][y] = true;
-            if (changed)
+            if (parts)
                 row_presented[1 - visual][y] = false;
         }
-        if (!changed && !all)
+        if (all)
+            parts = (1u << W / 32) - 1;
+        if (!parts)
             continue;
+        changed_parts[y] |= parts;
         if (top == H)
             top = y;
         bottom = y + 1;

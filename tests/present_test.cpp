@@ -1,7 +1,8 @@
 // When the window is given a new picture, and which rows of it have changed:
 // the layer's own logic, with a stand-in for the window device that counts
-// the pictures it is given and takes the band of changed rows with each, as
-// the browser's page takes it at a display refresh.
+// the pictures it is given and takes the band of changed rows, and the
+// changed parts of 32 pixels of each row, with each, as the browser's page
+// takes them at a display refresh.
 #include "conio.h"
 #include "device.h"
 #include "graphics.h"
@@ -19,6 +20,7 @@ namespace layer {
 int presents;
 bool taking = true; // the device takes the band at each picture
 int took_top, took_bottom;
+uint32_t took_parts[H];
 namespace {
 bool open(const char *, const Settings &, std::string &) {
     return true;
@@ -31,6 +33,8 @@ void present() {
     took_bottom = changed_bottom;
     changed_top = H;
     changed_bottom = 0;
+    std::memcpy(took_parts, changed_parts, sizeof took_parts);
+    std::memset(changed_parts, 0, sizeof changed_parts);
 }
 void events() {}
 void wait(long long until_ns) {
@@ -73,53 +77,60 @@ class Present : public ::testing::Test {
 
 TEST_F(Present, OnlyWhenTheVisiblePictureHasChanged) {
 
-    // Each step, the number of pictures presented once it is done, and the
-    // band of rows the device took with the last one (a bar's rows are y1 to
-    // y2, so its band ends at y2 + 1).
+    // Each step, the number of pictures presented once it is done, the band
+    // of rows the device took with the last one (a bar's rows are y1 to y2,
+    // so its band ends at y2 + 1), and the parts of 32 pixels it took as
+    // changed in the band's first and last rows (bit k: pixels 32 k to
+    // 32 k + 31; a bar from x = 10 to 100 lies in parts 0 to 3, one from 200
+    // to 210 in part 6; all 20 parts are 0xFFFFF).
     struct {
         const char *step;
         void (*run)();
         int presents, top, bottom;
+        uint32_t top_parts, bottom_parts;
     } steps[] = {
-        {"initgraph shows the cleared page, all of it", [] {}, 1, 0, 350},
-        {"a pause with nothing changed", [] { delay(0); }, 1, 0, 350},
+        {"initgraph shows the cleared page, all of it", [] {}, 1, 0, 350, 0xFFFFF, 0xFFFFF},
+        {"a pause with nothing changed", [] { delay(0); }, 1, 0, 350, 0xFFFFF, 0xFFFFF},
         {"drawing on the hidden page, then a pause",
          [] {
              setactivepage(1);
              bar(10, 10, 100, 100);
              delay(0);
          },
-         1, 0, 350},
-        {"the drawn page shown: the bar's rows", [] { setvisualpage(1); }, 2, 10, 101},
-        {"the pause after the page shown", [] { delay(0); }, 2, 10, 101},
-        {"a key poll", [] { kbhit(); }, 2, 10, 101},
-        {"the same page shown again", [] { setvisualpage(1); }, 2, 10, 101},
+         1, 0, 350, 0xFFFFF, 0xFFFFF},
+        {"the drawn page shown: the bar's rows", [] { setvisualpage(1); }, 2, 10, 101, 0xF, 0xF},
+        {"the pause after the page shown", [] { delay(0); }, 2, 10, 101, 0xF, 0xF},
+        {"a key poll", [] { kbhit(); }, 2, 10, 101, 0xF, 0xF},
+        {"the same page shown again", [] { setvisualpage(1); }, 2, 10, 101, 0xF, 0xF},
         {"a palette change, then a pause: every row",
          [] {
              setrgbpalette(0, 20, 0, 20);
              delay(0);
          },
-         3, 0, 350},
+         3, 0, 350, 0xFFFFF, 0xFFFFF},
         {"drawing on the visible page, then a wait for a key",
          [] {
              setactivepage(1);
              bar(200, 200, 210, 210);
              getch();
          },
-         4, 200, 211},
-        {"the other page shown: the rows of both bars", [] { setvisualpage(0); }, 5, 10, 211},
+         4, 200, 211, 0x40, 0x40},
+        {"the other page shown: the rows of both bars", [] { setvisualpage(0); }, 5, 10, 211, 0xF,
+         0x40},
         {"a pause and a key poll after it",
          [] {
              delay(0);
              kbhit();
          },
-         5, 10, 211},
+         5, 10, 211, 0xF, 0x40},
     };
     for (const auto &s : steps) {
         s.run();
         EXPECT_EQ(layer::presents, s.presents) << s.step;
         EXPECT_EQ(layer::took_top, s.top) << s.step;
         EXPECT_EQ(layer::took_bottom, s.bottom) << s.step;
+        EXPECT_EQ(layer::took_parts[s.top], s.top_parts) << s.step;
+        EXPECT_EQ(layer::took_parts[s.bottom - 1], s.bottom_parts) << s.step;
     }
 
     // Three pictures that the device does not take in between: the band

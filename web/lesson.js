@@ -29,7 +29,10 @@ const kymoLesson = (() => {
     const factor = document.getElementById('brzina');
     if (!line || !chart || program === 'UPUTE')
         return null;
-    const ctx = chart.getContext('2d');
+    // The chart's canvas is drawn on only once a point is charted: until
+    // then its background shows the empty chart, and the page has no second
+    // canvas to bring to the screen at each refresh.
+    let ctx = null;
     const decoder = new TextDecoder();
     const seconds = 6;        // the chart's span when the pace is known
     const unpacedSpan = 420;  // frames, when it is not
@@ -132,6 +135,15 @@ const kymoLesson = (() => {
 
     function draw(m) {
         const w = chart.width, h = chart.height, mid = h / 2, scale = (h / 2 - 4) / 110;
+        if (point < 0 || !m) {
+            if (ctx)
+                ctx.clearRect(0, 0, w, h);
+            data = [];
+            say(text('Uključi „Točka” i dodirni nit: ovdje se crta pomak te točke.',
+                'Switch “Point” on and tap the string: the chart shows how that point moves.'));
+            return;
+        }
+        ctx = ctx || chart.getContext('2d');
         ctx.fillStyle = '#000';
         ctx.fillRect(0, 0, w, h);
         ctx.strokeStyle = '#555';
@@ -140,12 +152,6 @@ const kymoLesson = (() => {
         ctx.moveTo(0, mid + 0.5);
         ctx.lineTo(w, mid + 0.5);
         ctx.stroke();
-        if (point < 0 || !m) {
-            data = [];
-            say(text('Uključi „Točka” i dodirni nit: ovdje se crta pomak te točke.',
-                'Switch “Point” on and tap the string: the chart shows how that point moves.'));
-            return;
-        }
         const { values, span, fs } = samples(m);
         data = values;
         const dx = w / span, x0 = w - values.length * dx;

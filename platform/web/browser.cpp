@@ -41,6 +41,7 @@
 #include "lesson.h"
 #include "web.h"
 
+#include <bit>
 #include <cstring>
 #include <emscripten.h>
 
@@ -215,12 +216,12 @@ bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
 
 } // namespace layer
 
-// The picture presented last, as the canvas takes it: only the rows that
-// have changed since the page took it are converted again (show gives the
-// band, all of them for a new palette); web_picture_top and
-// web_picture_bottom give that band of rows, top to bottom - 1 (none when
-// top == bottom), which is all the canvas needs to take anew. The rows
-// outside it hold the last picture's pixels.
+// The picture presented last, as the canvas takes it: only the parts of 32
+// pixels that have changed since the page took it are converted again (show
+// marks them, all of them for a new palette); web_picture_top and
+// web_picture_bottom give the band of rows they lie in, top to bottom - 1
+// (none when top == bottom), which is all the canvas needs to take anew. The
+// rest holds the last picture's pixels, which are the same.
 namespace {
 
 uint64_t pair[256]; // two pixels, colours a | b << 4, in the canvas's order
@@ -249,16 +250,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
     }
     // Eight pixels at a time, as four pairs: the low four bits of each byte
     // are its colour.
-    for (int y = band_top; y < band_bottom; y++)
-        for (int x = 0; x < W; x += 8) {
-            uint64_t b, out[4];
-            std::memcpy(&b, &presented[y][x], 8);
-            out[0] = pair[(b & 0x0F) | (b >> 4 & 0xF0)];
-            out[1] = pair[(b >> 16 & 0x0F) | (b >> 20 & 0xF0)];
-            out[2] = pair[(b >> 32 & 0x0F) | (b >> 36 & 0xF0)];
-            out[3] = pair[(b >> 48 & 0x0F) | (b >> 52 & 0xF0)];
-            std::memcpy(&rgba[y][x], out, sizeof out);
-        }
+    for (int y = band_top; y < band_bottom; y++) {
+        for (uint32_t parts = changed_parts[y]; parts != 0; parts &= parts - 1)
+            for (int x = std::countr_zero(parts) * 32, end = x + 32; x < end; x += 8) {
+                uint64_t b, out[4];
+                std::memcpy(&b, &presented[y][x], 8);
+                out[0] = pair[(b & 0x0F) | (b >> 4 & 0xF0)];
+                out[1] = pair[(b >> 16 & 0x0F) | (b >> 20 & 0xF0)];
+                out[2] = pair[(b >> 32 & 0x0F) | (b >> 36 & 0xF0)];
+                out[3] = pair[(b >> 48 & 0x0F) | (b >> 52 & 0xF0)];
+                std::memcpy(&rgba[y][x], out, sizeof out);
+            }
+        changed_parts[y] = 0;
+    }
     return &rgba[0][0];
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_top() {
