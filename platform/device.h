@@ -59,6 +59,12 @@
 //   unpaced The pace of a driver file's fps = 0, in pages a second: 0 (no
 //           schedule) for the window and the browser; 70 for the headless
 //           device, so that its clock moves on and a recording has its time.
+//   late_ns How late a wait may end in the device's nature, in nanoseconds:
+//           the browser's waits end at display refreshes, up to one refresh
+//           after their time, and a display refreshes at least 20 times a
+//           second: 50 ms; 0 for the window and the headless device. The
+//           pace starts its schedule again only for a page later than this
+//           by more than a period (pace.cpp).
 #pragma once
 
 #include "layer.h"
@@ -77,6 +83,7 @@ struct Device {
     void (*close)();
     void (*key)(DeviceKey k);
     int unpaced;
+    long long late_ns;
 };
 
 // A time that never comes: wait(forever) waits for an event alone.

@@ -78,6 +78,6 @@ void close() {}
 
 } // namespace
 
-const Device headless_device = {open, nullptr, events, wait, now, title, close, key, 70};
+const Device headless_device = {open, nullptr, events, wait, now, title, close, key, 70, 0};
 
 } // namespace layer

@@ -1,8 +1,11 @@
 // The pace: pages are shown on a schedule, page n of it due n / fps seconds
 // after it began, on the device's clock. The program's pauses and its waits
 // for a key move the schedule on by their length; a page late by more than
-// one period is shown at once and the schedule begins again from it, instead
-// of catching up with a burst of pages. The factor of the slower and faster
+// one period, beyond the lateness that the device's waits have in their
+// nature (late_ns), is shown at once and the schedule begins again from it,
+// instead of catching up with a burst of pages. Within that the pages catch
+// up: the browser's, due between two display refreshes, are all made at the
+// second. The factor of the slower and faster
 // keys (2^speed) divides every time of the schedule and every pause: at 1/4
 // a page's period and a pause last four times as long.
 #include "device.h"
@@ -66,7 +69,7 @@ void pace_page() {
         return;
     long long due = schedule_ns + at_factor((scheduled + 1) * 1000000000LL / rate);
     long long now = device->now();
-    if (now - due > at_factor(1000000000LL / rate)) {
+    if (now - due > at_factor(1000000000LL / rate) + device->late_ns) {
         schedule_ns = now;
         scheduled = 0;
     } else {

@@ -58,7 +58,9 @@ long long now() {
 void title(const char *) {}
 void close() {}
 } // namespace
-const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0};
+const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0, 0};
+// The same window with waits that may end 50 ms late, as the browser's do.
+const Device late_screen = {open, present, events, wait, now, title, close, nullptr, 0, 50000000};
 } // namespace layer
 
 namespace {
@@ -203,24 +205,38 @@ TEST_F(Pace, APageLateByMoreThanAPeriodIsShownAtOnceAndNotCaughtUp) {
 
 TEST_F(Pace, LateByExactlyOnePeriodStaysOnTheSchedule) {
     // At 50 pages a second the period is 20 ms exactly. The first page,
-    // due at 20 ms, comes at 40 ms (late by one period) or 1 ns later.
+    // due at 20 ms, comes at 40 ms (late by one period) or 1 ns later; on a
+    // device whose waits may end 50 ms late, at 90 ms or 1 ns later, and
+    // the pages due by then come at once after it.
     struct Case {
         const char *name;
+        const layer::Device *device;
         long long busy;               // before the first page
         std::vector<long long> times; // of the first three pages
     };
     const Case cases[] = {
         {"one period late: on the schedule, the next page at once",
+         &layer::screen_device,
          40 * ms,
          {40 * ms, 40 * ms, 60 * ms}},
         {"a nanosecond more: the schedule begins again",
+         &layer::screen_device,
          40 * ms + 1,
          {40 * ms + 1, 60 * ms + 1, 80 * ms + 1}},
+        {"waits 50 ms late in their nature, a page a period more late: on the schedule",
+         &layer::late_screen,
+         90 * ms,
+         {90 * ms, 90 * ms, 90 * ms}},
+        {"waits 50 ms late in their nature, a nanosecond more: the schedule begins again",
+         &layer::late_screen,
+         90 * ms + 1,
+         {90 * ms + 1, 110 * ms + 1, 130 * ms + 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open(50);
         ASSERT_FALSE(HasFatalFailure());
+        layer::device = c.device;
         pages(1, c.busy);
         pages(2);
         EXPECT_EQ(shown, c.times);

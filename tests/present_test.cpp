@@ -47,7 +47,7 @@ long long now() {
 void title(const char *) {}
 void close() {}
 } // namespace
-const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0};
+const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0, 0};
 } // namespace layer
 
 namespace {

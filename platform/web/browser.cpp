@@ -16,13 +16,14 @@
 // then runs at the start of that refresh, and what it shows is on the canvas
 // in the same refresh. The pages due between two refreshes are all made at
 // the second, and only the last of them is seen; each page is made less than
-// a refresh after its time on the schedule (pace.cpp), which so holds. While
-// the page is not shown (a tab in the background) no refresh comes, and the
-// wait lasts until it is shown again. A wait for an event alone lasts until a
-// key comes. Taking
-// the events (events) does not yield, except when the page has had no time
-// for a while (web_poll). What the trace holds so far is written out at each
-// of them, so that the page can read it while the program runs.
+// a refresh after its time, which the pace takes as the device's nature
+// (late_ns: 50 ms, for displays that refresh 20 times a second or more), so
+// that its schedule holds at any factor of Sporije and Brže. While the page
+// is not shown (a tab in the background) no refresh comes, and the wait
+// lasts until it is shown again. A wait for an event alone lasts until a key
+// comes. Taking the events (events) does not yield, except when the page has
+// had no time for a while (web_poll). What the trace holds so far is written
+// out at each of them, so that the page can read it while the program runs.
 //
 // The screen's own keys: Pause freezes the program until the next key, which
 // goes no further; Print Screen (and the picture button) has the page save
@@ -208,7 +209,8 @@ void browser_close() {
 
 const Device screen_device = {browser_open,  browser_show, browser_events,
                               browser_wait,  browser_now,  browser_title,
-                              browser_close, device_key,   0};
+                              browser_close, device_key,   0,
+                              50000000};
 
 bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
     return false;
