@@ -3,9 +3,9 @@
 // for a key move the schedule on by their length; a page late by more than
 // one period, beyond the lateness that the device's waits have in their
 // nature (late_ns), is shown at once and the schedule begins again from it,
-// instead of catching up with a burst of pages. Within that the pages catch
-// up: the browser's, due between two display refreshes, are all made at the
-// second. The factor of the slower and faster
+// instead of catching up with a burst of pages. Within that lateness the
+// pages due catch up at once: the browser's, due between two display
+// refreshes, are all made at the second. The factor of the slower and faster
 // keys (2^speed) divides every time of the schedule and every pause: at 1/4
 // a page's period and a pause last four times as long.
 #include "device.h"

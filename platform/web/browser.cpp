@@ -5,10 +5,10 @@
 // The picture: show converts nothing itself; it tells the page that a new
 // picture stands, and at its next display refresh the page asks for it
 // (web_picture), so the canvas shows the newest picture presented once per
-// refresh however many pages the program shows in between; only its rows
-// that have changed since the last refresh are converted and put on the
-// canvas. The page stretches the 640 x 350 canvas to 4:3 with sharp pixel
-// edges and black borders.
+// refresh however many pages the program shows in between; only the parts
+// of its rows that have changed since the last refresh are converted, and
+// only those rows are put on the canvas. The page stretches the 640 x 350
+// canvas to 4:3 with sharp pixel edges and black borders.
 //
 // Waiting: a wait yields to the page (web_sleep), which is when the page
 // shows pictures and takes keys: a wait until a time lasts until the first
