@@ -45,7 +45,7 @@ const kymo = (() => {
     let dirty = false;     // a new picture stands
     let queue = [];        // keys handed over, oldest first
     let wake = null;       // ends the program's current sleep
-    let due = null;        // and when, if at a time: { at: performance.now(), end }
+    let dueNs = null;      // and when it ends, if at a time: the page's clock in ns
     let letters = {};      // 7-bit character -> letter, from the program
     let paneText = '';     // console output not yet in the pane
     let traceText = null;  // the trace, once the program has ended
@@ -131,10 +131,12 @@ const kymo = (() => {
                 note('flip');
         },
         takeKey() { return queue.shift() || null; },
-        // A wait of ms > 0 ends at the first display refresh at or after its
-        // time (wakeDue), one of 0 at once after what waits in the page, one
-        // of less than 0 at a key alone; a key ends any of them.
-        sleep(ms, waiting) {
+        // A wait until untilNs (> 0), or of ms > 0, ends at the first display
+        // refresh at or after its time (wakeDue); one of 0 at once after what
+        // waits in the page, one of less than 0 at a key alone; a key ends any
+        // of them. The time is the page's clock in nanoseconds as the program
+        // reads it (platform/web/web.h).
+        sleep(ms, waiting, untilNs) {
             note('sleep');
             setWaiting(!!waiting);
             return new Promise(resolve => {
@@ -145,18 +147,18 @@ const kymo = (() => {
                     done = true;
                     if (wake === end)
                         wake = null;
-                    if (due && due.end === end)
-                        due = null;
+                    dueNs = null;
                     setWaiting(false);
                     note('wake');
                     resolve();
                 };
                 wake = end;
-                if (queue.length || ms === 0) {
+                if (untilNs > 0 && !queue.length)
+                    dueNs = untilNs;
+                else if (queue.length || ms === 0)
                     hop(end);
-                } else if (ms > 0) {
-                    due = { at: performance.now() + ms, end };
-                }
+                else if (ms > 0)
+                    dueNs = Math.trunc((performance.now() + ms) * 1e6);
             });
         },
         // Print Screen: what the canvas shows, made the visible page now,
@@ -376,8 +378,8 @@ const kymo = (() => {
     // and then lets the lesson's tools (lesson.js) bring what they show up to
     // date. So the page's one timer is the display's.
     function wakeDue() {
-        if (due && performance.now() >= due.at)
-            due.end();
+        if (dueNs !== null && Math.trunc(performance.now() * 1e6) >= dueNs)
+            wake();
     }
     const refreshed = [];
     function refresh() {
@@ -483,7 +485,7 @@ const kymo = (() => {
         commandLine = args;
         queue = [];
         wake = null;
-        due = null;
+        dueNs = null;
         traceText = null;
         note('start');
         pausedHidden = false;

@@ -183,13 +183,16 @@ void browser_wait(long long until_ns) {
     take_keys();
     if (!paused) {
         // A time that has passed since the caller looked is a wait of 0,
-        // never a negative one, which the page would take as a wait for a
-        // key: on a busy machine the program would stop there.
-        double ms = (double)(until_ns - browser_now()) / 1e6;
+        // never one for a key: on a busy machine the program would stop
+        // there. The page ends a wait for a time by the clock as the program
+        // reads it, so that the refresh that ends it is the first at which
+        // the program finds the time come.
         if (until_ns == forever)
             web_sleep(-1, true);
+        else if (until_ns > browser_now())
+            web_sleep_until(until_ns);
         else
-            web_sleep(ms > 0 ? ms : 0);
+            web_sleep(0);
         take_keys();
     }
     hold_while_paused();

@@ -27,7 +27,8 @@ EM_JS(int, js_take_key, (char *name, int size), {
     stringToUTF8(k.key, name, size);
     return k.mods;
 });
-EM_ASYNC_JS(void, js_sleep, (double ms, int waiting), { await Module.kymo.sleep(ms, waiting); });
+EM_ASYNC_JS(void, js_sleep, (double ms, int waiting, double until_ns),
+            { await Module.kymo.sleep(ms, waiting, until_ns); });
 
 // The modifier bits of js_take_key's result.
 enum { mod_ctrl = 1, mod_alt = 2, mod_meta = 4 };
@@ -136,7 +137,14 @@ WebKey web_take_key(uint8_t codes[2], int &n) {
 }
 
 void web_sleep(double ms, bool waiting) {
-    js_sleep(ms, waiting);
+    js_sleep(ms, waiting, 0);
+    last_yield_ms = emscripten_get_now();
+}
+
+// The time goes to the page as a double, which holds every clock reading
+// (below 2^53 ns, 104 days) exactly.
+void web_sleep_until(long long until_ns) {
+    js_sleep(0, 0, (double)until_ns);
     last_yield_ms = emscripten_get_now();
 }
 

@@ -36,6 +36,11 @@ WebKey web_take_key(uint8_t codes[2], int &n);
 // waiting says the page that the program waits for a key.
 void web_sleep(double ms, bool waiting = false);
 
+// Returns at the first display refresh at which the page's clock, read in
+// nanoseconds as (long long)(emscripten_get_now() * 1e6), is until_ns or
+// later, or as soon as the page hands a key over.
+void web_sleep_until(long long until_ns);
+
 // web_sleep(0) when the page has had no time for 50 milliseconds.
 void web_poll();
 
