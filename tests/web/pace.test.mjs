@@ -2,7 +2,10 @@
 // after a press of "+", on a clock and a display that the test drives
 // (display.js): the clock stands still while the page works, and the
 // display refreshes 60 times a second of it, or 30 (a browser that saves
-// energy). So how busy the machine is does not count. A page is made at the
+// energy): every 16.667 or 33.333 ms, so that no page's time falls on a
+// refresh (the nearest lie 1 to 2 µs away over 5 s), where which of two
+// refreshes takes it would be the clock's rounding to the nanosecond. So how
+// busy the machine is does not count. A page is made at the
 // first refresh at or after its time on the schedule of 1/70 s (1/140 s),
 // with any others due by then, and shown at that refresh: over 5 s each
 // page comes at a refresh, less than a refresh after its time, so that the
@@ -16,14 +19,14 @@ before(async () => { env = await startBrowser(); });
 after(async () => { await stopBrowser(env); });
 
 const cases = [
-    { name: '70 a second at 60 refreshes a second', hz: 60, faster: 0, rate: 70 },
-    { name: '140 a second after "+" at 60 refreshes a second', hz: 60, faster: 1, rate: 140 },
-    { name: '70 a second at 30 refreshes a second', hz: 30, faster: 0, rate: 70 },
+    { name: '70 a second at 60 refreshes a second', refresh: 16.667, faster: 0, rate: 70 },
+    { name: '140 a second after "+" at 60 refreshes a second', refresh: 16.667, faster: 1, rate: 140 },
+    { name: '70 a second at 30 refreshes a second', refresh: 33.333, faster: 0, rate: 70 },
 ];
 
 for (const c of cases) {
     test(`KYMO-STA: ${c.name}, each page at the first refresh after its time`, async t => {
-        const refresh = 1000 / c.hz, period = 1000 / c.rate;
+        const refresh = c.refresh, period = 1000 / c.rate;
         const page = await openPage(env, 'KYMO-STA.html?keys=space', { driven: true });
         const step = () => page.evaluate(ms => kymoDisplay.refresh(ms), refresh);
         while (await page.evaluate(() => kymo.figures.flips.length) <= 35)
@@ -34,7 +37,7 @@ for (const c of cases) {
             await step();
         const from = await page.evaluate(() => kymo.figures.flips.length);
         const start = await page.evaluate(() => kymoDisplay.now());
-        for (let i = 0; i < 5 * c.hz; i++)
+        for (let i = 0; i < Math.round(5000 / refresh); i++)
             await step();
         const flips = await page.evaluate(n => kymo.figures.flips.slice(n), from);
         // 5 s hold 5 x rate periods: as many pages, or one more or less as the
