@@ -1,10 +1,12 @@
-# make          builds the programs into build/bin (the tests into build/tests)
+# make          builds the programs and the driver file into build/bin
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
-# make check    the quick loop: builds and runs the tests of the plain build
+# make check    the quick loop: builds the plain build with its tests and
+#               runs them, all but the slow ones (labelled window, install,
+#               slow in tests/CMakeLists.txt)
 # make test     every test, the full run that CI makes: the plain build's, the
 #               same under the address and undefined-behaviour sanitizers,
 #               and the pages of the browser edition in headless Chromium,
-#               side by side
+#               side by side; the times of its phases printed at its end
 # make bench    the benchmark of a frame and the peak memory of a run, and
 #               bench-web: the figures of the browser edition
 # make docs     records the README's pictures into docs/
@@ -13,7 +15,10 @@
 # make install  installs into PREFIX (default /usr/local), under DESTDIR if set
 # make uninstall  removes what make install installed
 # make deb      the Debian package build/kymo_VERSION_amd64.deb, from a build
-#               of the programs alone (build/deb)
+#               of the programs alone (build/deb), the same bytes every time
+#               for one commit
+# Each step first installs the Debian packages that it needs and says which
+# (tools/deps.sh): make and make run only what the programs need.
 PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
@@ -46,53 +51,84 @@ outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
-.PHONY: all deps deps-package programs build build-asan run check test test-plain test-asan \
-	test-web bench bench-web docs web-config web serve install uninstall deb clean
+.PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
+	build-asan run check test test-plain test-asan test-web bench bench-web docs web-config web \
+	serve install uninstall deb clean
 
-all: build
+all: programs
 
-deps:
-	@sh tools/deps.sh
+# One set-up at a time, as apt allows: in make test the whole of it first,
+# and the others after it, with nothing left to install.
+deps-native deps-package deps-web deps-check deps-test:
+	@mkdir -p build && flock build/deps.lock sh tools/deps.sh $(@:deps-%=%)
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+deps-native deps-package deps-web deps-check: deps-test
+endif
 
-deps-package:
-	@sh tools/deps.sh package
+# make test records when each of its steps starts and ends (build/times),
+# and prints their times at its end.
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+$(shell rm -rf build/times && mkdir -p build/times && date +%s.%N > build/times/start)
+endif
+stamp = @mkdir -p build/times && date +%s.%N > build/times/$@.$(1)
 
-# The plain build in two steps, so that the browser edition's build can
-# start early: first the programs and the tools that its build runs (the
-# font compiler, the icon maker; the programs make its pictures and are its
-# tests' reference), then the rest (the tests, the benchmark, the package's
-# files).
-PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE
-programs: deps
-	cmake -S . -B build -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build --target fontgen icongen $(PROGRAMS) $(build_jobs)
+# The plain build, configured for the programs alone by make and make run,
+# without the tools of the tests (unless it has its tests already), and
+# with its tests by the steps that need them, after their set-up.
+with_tests := $(filter build check test test-plain bench bench-web docs install,$(MAKECMDGOALS))
+testing := $(if $(with_tests),-DBUILD_TESTING=ON,$(if $(wildcard build/CMakeCache.txt),,-DBUILD_TESTING=OFF))
+configure: deps-native $(if $(with_tests),deps-check)
+	cmake -S . -B build -DKYMO_WERROR=$(WERROR) $(testing) >/dev/null
+
+# It is built in two steps, so that the browser edition's build can start
+# early: first the programs (which make its pictures and are its tests'
+# reference) and the icon maker that it runs, then the rest (the tests, the
+# fuzzers, the benchmark, the package's files).
+programs: configure
+	$(call stamp,start)
+	+cmake --build build --target programs icongen $(build_jobs)
+	$(call stamp,end)
 
 build: programs
+	$(call stamp,start)
 	+cmake --build build $(build_jobs)
+	$(call stamp,end)
 
-run: build
+run: programs
 	cd build/bin && ./$(PROGRAM) $(ARGS)
 
-check: test-plain
+# The quick loop: the plain build's tests but the slow ones, built at once
+# with the programs, without the fuzzers and the benchmark, which only make
+# test and make bench run.
+check: configure
+	+cmake --build build --target tests $(build_jobs)
+	cd build && $(CTEST) -LE 'window|install|slow'
 
 # In make test the three builds run first, side by side, and then the three
 # test runs, so that no test that waits for a window or a page shares the
 # machine with a compiler.
 test: test-plain test-asan test-web
+	@sh tools/times.sh build/times
 ifneq ($(filter test,$(MAKECMDGOALS)),)
 test-plain test-asan test-web: build build-asan web
 endif
 
 test-plain: build
+	$(call stamp,start)
 	cd build && $(CTEST)
+	$(call stamp,end)
 
 # The sanitizers' build needs no benchmark.
-build-asan: deps
+build-asan: deps-check
+	$(call stamp,start)
 	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_BENCH=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
 	+cmake --build build/asan $(build_jobs)
+	$(call stamp,end)
 
 test-asan: build-asan
+	$(call stamp,start)
 	cd build/asan && $(CTEST)
+	$(call stamp,end)
 
 bench: build bench-web
 	build/bench/kymo_bench
@@ -101,16 +137,21 @@ bench: build bench-web
 # rebuilt; its scratch files stay in build/.
 EMENV := EM_FROZEN_CACHE=1 EMCC_TEMP_DIR=$(CURDIR)/build/emtmp NODE_PATH=/usr/share/nodejs
 
-# Its configuration, slow with Emscripten's checks, waits for nothing.
-web-config: deps
+# Its configuration, slow with Emscripten's checks, waits for nothing; the
+# source of giflib is fetched at set-up (tools/deps.sh web).
+web-config: deps-web
+	$(call stamp,start)
 	mkdir -p build/emtmp
-	sh tools/giflib.sh build/giflib
+	test -f build/giflib/egif_lib.c
 	$(EMENV) emcmake cmake -S . -B build/emscripten -DKYMO_WERROR=$(WERROR) \
 		-DKYMO_WEB_DIR=$(CURDIR)/build/web -DKYMO_FONTGEN=$(CURDIR)/build/tools/fontgen \
 		-DKYMO_GIFLIB=$(CURDIR)/build/giflib >/dev/null
+	$(call stamp,end)
 
 web: web-config programs
+	$(call stamp,start)
 	+$(EMENV) cmake --build build/emscripten $(build_jobs)
+	$(call stamp,end)
 
 serve: web
 	node tests/web/serve.mjs build/web $(PORT)
@@ -121,14 +162,17 @@ node_modules: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	touch node_modules
 
+# Each test file has a time limit (two minutes for each of its tests).
 WEB_TESTS := $(wildcard tests/web/*.test.mjs)
-test-web: web node_modules
-	node --test --test-concurrency=$(TEST_JOBS) $(WEB_TESTS)
+test-web: deps-test web node_modules
+	$(call stamp,start)
+	node --test --test-concurrency=$(TEST_JOBS) --test-timeout=120000 $(WEB_TESTS)
+	$(call stamp,end)
 
-bench-web: web node_modules
+bench-web: deps-test web node_modules
 	node tests/web/bench.mjs
 
-docs: build web node_modules
+docs: deps-test build web node_modules
 	sh tools/docs.sh
 	node tools/webshot.mjs
 

@@ -57,11 +57,14 @@ TEST(StandingWave, DrawTextLeavesBothPagesEqualAndPageOneShown) {
 TEST(StandingWave, WaveTwoBeyondTheLeftEndIsDropped) {
     otvori();
     pocni();
-    for (; kraj2 < 49 || t < 600; t++) {
+    // Bounded: a front that never arrives fails the test instead of
+    // holding it for ever.
+    for (; (kraj2 < 49 || t < 600) && t < 100000; t++) {
         val1();
         val2(zrcalno);
         rezultanta();
     }
+    ASSERT_LT(t, 100000) << "wave 2's front never reached the left end";
     t--;
     // Wave 2's front stands one point beyond the left end. Entry 0 still
     // holds its live sample at distance 48, the mirror of wave 1 at point

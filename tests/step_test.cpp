@@ -5,6 +5,7 @@
 #include "harness.h"
 
 #include "gif_read.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,47 +47,76 @@ const std::vector<std::string> example = {"10", "50", "2.5", "45", "50", "1.97",
 
 } // namespace
 
-TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
-    struct Case {
-        const char *program;
-        std::vector<std::string> args;
-        const char *plain, *with;
-    } cases[] = {
+// Each case a run with the device keys and the same run without them. Their
+// frames are compared as the files' bytes: one encoder with one setting
+// writes equal pages as equal files, and the files carry nothing else (no
+// time), so that no picture needs decoding.
+struct Case {
+    const char *name, *program;
+    std::vector<std::string> args;
+    const char *plain, *with;
+};
+
+// Named in the test's output by its name.
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class DeviceKeys : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
+    const Case &c = GetParam();
+    SCOPED_TRACE(std::string(c.program) + ": " + c.with);
+    Outcome plain = run(c.program, c.args, c.plain);
+    Outcome with = run(c.program, c.args, c.with);
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(with.status, 0);
+    size_t n = 0;
+    for (;; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/f/%06zu.png", n + 1);
+        bool a = std::filesystem::exists(plain.dir + name),
+             b = std::filesystem::exists(with.dir + name);
+        ASSERT_EQ(a, b) << "frame " << n + 1;
+        if (!a)
+            break;
+        ASSERT_TRUE(read_file(plain.dir + name) == read_file(with.dir + name)) << "frame " << n + 1;
+    }
+    EXPECT_GT(n, 100u);
+    EXPECT_EQ(lines(plain.trace), lines(with.trace));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DeviceKeys,
+    ::testing::Values(
         // Paused in frame 50, three steps let three frames through, y ends
         // the pause and goes no further; x at frame 200 as in the plain run.
-        {"KYMO-GEN", {}, "space @200 x", "space @50 pause step step step y @200 x"},
+        Case{"steps", "KYMO-GEN", {}, "space @200 x", "space @50 pause step step step y @200 x"},
         // Paused and ended by a second pause, then paused again.
-        {"KYMO-STA", {}, "space @300 x", "space @20 pause pause @40 pause step q @300 x"},
+        Case{"pauses",
+             "KYMO-STA",
+             {},
+             "space @300 x",
+             "space @20 pause pause @40 pause step q @300 x"},
         // Slower, slower still, back, and faster than at first.
-        {"KYMO-STA",
-         {},
-         "space @300 x",
-         "space @10 slower slower @60 faster @90 faster faster"
-         " @300 x"},
+        Case{"factors",
+             "KYMO-STA",
+             {},
+             "space @300 x",
+             "space @10 slower slower @60 faster @90 faster faster @300 x"},
         // KYMO-PHS, which reads no pause, slowed; its arrows in a pause go
         // no further, after it as before.
-        {"KYMO-PHS",
-         {},
-         "space @560 right @700 esc",
-         "space @5 slower @100 pause right step step @560 right @700 esc"},
-        {"KYMO-COR", example, "space @300 x", "space @10 pause step slower step faster x @300 x"},
+        Case{"arrows",
+             "KYMO-PHS",
+             {},
+             "space @560 right @700 esc",
+             "space @5 slower @100 pause right step step @560 right @700 esc"},
+        Case{"stepped_and_slowed", "KYMO-COR", example, "space @300 x",
+             "space @10 pause step slower step faster x @300 x"},
         // A recording begun and ended by the script's key.
-        {"KYMO-CTR", example, "space @300 x", "space @10 record @100 record @300 x"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.program) + ": " + c.with);
-        Outcome plain = run(c.program, c.args, c.plain);
-        Outcome with = run(c.program, c.args, c.with);
-        ASSERT_EQ(plain.status, 0);
-        ASSERT_EQ(with.status, 0);
-        std::vector<std::vector<uint8_t>> a = frames(plain), b = frames(with);
-        ASSERT_GT(a.size(), 100u);
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t k = 0; k < a.size(); k++)
-            ASSERT_TRUE(a[k] == b[k]) << "frame " << k + 1;
-        EXPECT_EQ(lines(plain.trace), lines(with.trace));
-    }
-}
+        Case{"recorded", "KYMO-CTR", example, "space @300 x",
+             "space @10 record @100 record @300 x"}),
+    [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
 // At a quarter of the pace a frame lasts 4/70 s instead of 1/70 s, and the
 // recording shows every one of them, for four times as long. KYMO-STA's 200

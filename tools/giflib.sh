@@ -3,8 +3,9 @@
 # GIF recording: fetched with apt-get source into DIR (once) and unpacked
 # with Debian's patches. apt-get checks the source package against the
 # archive's signed index, and dpkg-source checks its files against the
-# package's own checksums, before anything is unpacked. tools/deps.sh makes
-# the archive's sources known to apt.
+# package's own checksums, before anything is unpacked. tools/deps.sh runs
+# it at set-up (make web, make test), once it has made the archive's sources
+# known to apt: the build itself fetches nothing.
 set -e
 dir=$1
 [ -n "$dir" ] || { echo "usage: giflib.sh DIR" >&2; exit 2; }
