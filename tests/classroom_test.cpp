@@ -315,11 +315,15 @@ TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
     std::vector<int> delays;
     ASSERT_TRUE(decode_gif(dir + "/r.gif", frames, delays));
     // Before the demo's first picture the screen showed the page that
-    // initgraph cleared, black, maybe long enough for a frame of its own.
-    std::vector<std::vector<uint8_t>> pictures = {std::vector<uint8_t>(640 * 350 * 3, 0),
-                                                  rgb_of(first, pal), rgb_of(second, pal)};
+    // initgraph cleared, black, and then the same page in the colour that
+    // the demo's first call gives entry 0 at once, each maybe long enough
+    // for a frame of its own (on a busy processor the drawing that follows
+    // can take more than a slot).
+    std::vector<std::vector<uint8_t>> pictures = {
+        std::vector<uint8_t>(640 * 350 * 3, 0), rgb_of(std::vector<uint8_t>(640 * 350, 0), pal),
+        rgb_of(first, pal), rgb_of(second, pal)};
     size_t j = 0;
-    std::vector<bool> present(3, false);
+    std::vector<bool> present(pictures.size(), false);
     for (size_t k = 0; k < frames.size(); k++) {
         while (j < pictures.size() && frames[k] != pictures[j])
             j++;
@@ -328,8 +332,8 @@ TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
         EXPECT_GE(delays[k], 2) << k;
         present[j] = true;
     }
-    EXPECT_TRUE(present[1]);
     EXPECT_TRUE(present[2]);
+    EXPECT_TRUE(present[3]);
 }
 
 TEST_F(Classroom, KymoPhsArrowsChangeThePathDifference) {

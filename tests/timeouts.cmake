@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The time limits of the tests of the build BUILD, run by its ctest CTEST:
 # every test listed has a TIMEOUT, and Timeouts.Hang, made to hang, is
 # ended at its limit of 2 seconds and counted as failed.
