@@ -319,9 +319,9 @@ TEST_F(Classroom, TheWindowsRecordingHoldsTheHeadlessPicturesInOrder) {
     // the demo's first call gives entry 0 at once, each maybe long enough
     // for a frame of its own (on a busy processor the drawing that follows
     // can take more than a slot).
-    std::vector<std::vector<uint8_t>> pictures = {
-        std::vector<uint8_t>(640 * 350 * 3, 0), rgb_of(std::vector<uint8_t>(640 * 350, 0), pal),
-        rgb_of(first, pal), rgb_of(second, pal)};
+    std::vector<std::vector<uint8_t>> pictures = {std::vector<uint8_t>(640 * 350 * 3, 0),
+                                                  rgb_of(std::vector<uint8_t>(640 * 350, 0), pal),
+                                                  rgb_of(first, pal), rgb_of(second, pal)};
     size_t j = 0;
     std::vector<bool> present(pictures.size(), false);
     for (size_t k = 0; k < frames.size(); k++) {
@@ -399,16 +399,23 @@ TEST_F(Classroom, DotStepsAPauseAndMinusAndPlusChangeThePace) {
         }
         return n;
     };
+    // Waits, within the test's bound, until more than n frames are written:
+    // however busy the processor, the program's own pace, not a time,
+    // decides how soon.
+    auto more_than = [&](size_t n) {
+        for (int k = 0; k < timeout_ms / 50 && count() <= n; k++)
+            usleep(50000);
+        return count() > n;
+    };
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
-    usleep(500000);
+    ASSERT_TRUE(more_than(10));
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
     const std::string paused = "KYMO-STA - pauza - ";
     EXPECT_EQ(wait_title(paused, true).rfind(paused, 0), 0u);
     size_t n = settled();
     for (int i = 1; i <= 3; i++) {
         ASSERT_TRUE(xvfb::send_keys(display, win, "period"));
-        for (int k = 0; k < 100 && count() == n + i - 1; k++)
-            usleep(50000);
+        EXPECT_TRUE(more_than(n + i - 1)) << "step " << i;
         EXPECT_EQ(settled(), n + i) << "step " << i;
     }
     EXPECT_EQ(xvfb::window_name(display, win).rfind(paused, 0), 0u);
