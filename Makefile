@@ -183,10 +183,14 @@ uninstall:
 	sh tools/uninstall.sh build/installed.txt
 
 # The package from a build of the programs alone, without the tests and the
-# tools they need; CPack's build of it kept out of make's job slots.
+# tools they need; CPack's build of it kept out of make's job slots. Its
+# files are dated at the last commit (SOURCE_DATE_EPOCH), so that the same
+# commit gives the same bytes; outside a git checkout, as SOURCE_DATE_EPOCH
+# says if it is set.
 deb: deps-package
 	cmake -S . -B build/deb -DBUILD_TESTING=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
 	+cmake --build build/deb $(build_jobs)
+	epoch=$$(git log -1 --format=%ct 2>/dev/null) && export SOURCE_DATE_EPOCH=$$epoch; \
 	$(outside_make) cpack -G DEB --config build/deb/CPackConfig.cmake -B build
 
 clean:

@@ -322,15 +322,24 @@ TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
     }
 }
 
+// The architecture that dpkg builds for.
+std::string arch() {
+    std::string out;
+    FILE *p = popen("dpkg --print-architecture", "r");
+    for (int c; p && (c = std::fgetc(p)) != EOF && c != '\n';)
+        out += (char)c;
+    if (p)
+        pclose(p);
+    return out;
+}
+
 // The Debian package, made by CPack from the build as make deb makes it.
 TEST_F(Installed, TheDebianPackage) {
-    std::string arch = run({"dpkg", "--print-architecture"}, dir, io).out;
-    arch = arch.substr(0, arch.find('\n'));
     Ran c =
         run({"cpack", "-G", "DEB", "--config", KYMO_BUILD "/CPackConfig.cmake", "-B", dir + "/pkg"},
             dir, io);
     ASSERT_EQ(c.status, 0) << c.out << c.err;
-    std::string deb = dir + "/pkg/kymo_" KYMO_VERSION "_" + arch + ".deb";
+    std::string deb = dir + "/pkg/kymo_" KYMO_VERSION "_" + arch() + ".deb";
     ASSERT_TRUE(fs::exists(deb)) << c.out;
 
     // No error and no warning (the remarks it makes at level I are advice).
@@ -392,6 +401,36 @@ TEST_F(Installed, TheDebianPackage) {
         {{"XDG_CONFIG_HOME", config.c_str()}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
         "x");
     EXPECT_EQ(r.out.rfind("Gre{ka: nema zaslona", 0), 0u) << r.out;
+}
+
+// The package again from the same commit, a second later: the same bytes,
+// every file dated at the commit (SOURCE_DATE_EPOCH, as make deb sets it
+// from the last commit) rather than when it was packed.
+TEST_F(Installed, TheDebianPackageIsTheSameBytesEveryTime) {
+    const char *epoch = "1798761600"; // 2027-01-01 00:00:00 UTC
+    std::string deb[2];
+    for (int k = 0; k < 2; k++) {
+        if (k == 1)
+            usleep(1100000);
+        std::string out = folder("pkg" + std::to_string(k));
+        Ran c = run({"cpack", "-G", "DEB", "--config", KYMO_BUILD "/CPackConfig.cmake", "-B", out},
+                    dir, io, {{"SOURCE_DATE_EPOCH", epoch}});
+        ASSERT_EQ(c.status, 0) << c.out << c.err;
+        for (const auto &e : fs::directory_iterator(out))
+            if (e.path().extension() == ".deb")
+                deb[k] = read_file(e.path());
+        ASSERT_FALSE(deb[k].empty()) << c.out;
+    }
+    EXPECT_TRUE(deb[0] == deb[1]);
+    Ran t = run({"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -tv --full-time",
+                 dir + "/pkg0/kymo_" KYMO_VERSION "_" + arch() + ".deb"},
+                dir, io, {{"TZ", "UTC"}});
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::istringstream lines(t.out);
+    size_t n = 0;
+    for (std::string line; std::getline(lines, line); n++)
+        EXPECT_NE(line.find(" 2027-01-01 00:00:00 "), std::string::npos) << line;
+    EXPECT_GT(n, 40u);
 }
 
 } // namespace
