@@ -59,12 +59,12 @@ TEST(StandingWave, WaveTwoBeyondTheLeftEndIsDropped) {
     pocni();
     // Bounded: a front that never arrives fails the test instead of
     // holding it for ever.
-    for (; (kraj2 < 49 || t < 600) && t < 100000; t++) {
+    for (; (kraj2 < 49 || t < 600) && t < 20000; t++) {
         val1();
         val2(zrcalno);
         rezultanta();
     }
-    ASSERT_LT(t, 100000) << "wave 2's front never reached the left end";
+    ASSERT_LT(t, 20000) << "wave 2's front never reached the left end";
     t--;
     // Wave 2's front stands one point beyond the left end. Entry 0 still
     // holds its live sample at distance 48, the mirror of wave 1 at point
