@@ -157,8 +157,9 @@ serve: web
 	node tests/web/serve.mjs build/web $(PORT)
 
 # The pages in headless Chromium, through playwright-core from npm, each
-# test file in a browser of its own, TEST_JOBS files at a time.
-node_modules: package.json package-lock.json
+# test file in a browser of its own, TEST_JOBS files at a time; npm from the
+# set-up.
+node_modules: package.json package-lock.json | deps-test
 	npm ci --no-audit --no-fund
 	touch node_modules
 
