@@ -10,7 +10,7 @@ let env;
 before(async () => { env = await startBrowser(); });
 after(async () => { await stopBrowser(env); });
 
-// The snippet of the README, in a page of the same server.
+// The snippet of the manual (docs/manual.md), in a page of the same server.
 async function host(address, width, height) {
     const page = await openPage(env, 'index.html');
     await page.setContent(`<!DOCTYPE html><html lang="hr"><title>Nastava</title><body>` +
