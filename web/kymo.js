@@ -449,6 +449,11 @@ const kymo = (() => {
         }
         if (address.has('trace'))
             text += 'trace = trace.txt\n';
+        // The picture in the page's language (jezik.js), as it stands when
+        // the program starts: a run goes on in its language, and the next
+        // start takes the language chosen since.
+        if (kymoSlika() === 'en')
+            text += 'language = en\n';
         return text;
     }
 
@@ -496,6 +501,7 @@ const kymo = (() => {
             waited: false, exit: undefined, crash: null,
         });
         pane.textContent = '';
+        pane.lang = kymoSlika();
         pane.hidden = program !== 'UPUTE';
         tell();
         const options = {
