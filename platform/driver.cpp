@@ -10,9 +10,11 @@
 // line, in the file's own language (its `language` lines: Croatian in the
 // programs' 7-bit encoding, since it is printed after "Gre{ka: ", or
 // English), with each byte outside 0x20 to 0x7E shown as \xHH.
+#include "driver.h"
 #include "keys.h"
 #include "language.h"
-#include "layer.h"
+#include "places.h"
+#include "trace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -165,7 +167,7 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 namespace {
 
 // The largest driver file read, far above any real one (the longest line is
-// in layer.h).
+// max_line, driver.h).
 constexpr size_t max_file = 64 * 1024;
 
 // Reads the whole driver file into text. Only a regular file of at most

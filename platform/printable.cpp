@@ -1,7 +1,7 @@
 // The one rule by which the layer shows a byte of text that may not reach a
-// terminal as it is (layer.h): for the trace, and for the messages about the
+// terminal as it is (trace.h): for the trace, and for the messages about the
 // driver file, which UPUTE reads too without the rest of the layer.
-#include "layer.h"
+#include "trace.h"
 
 namespace layer {
 

@@ -1,6 +1,7 @@
 // The call trace: one line for each call of the program into the layer (see
-// layer.h).
-#include "layer.h"
+// trace.h).
+#include "pages.h"
+#include "trace.h"
 
 namespace layer {
 

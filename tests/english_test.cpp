@@ -3,7 +3,8 @@
 // in the Croatian run; the console's messages and refusals in both languages;
 // UPUTE's English pages; which lines and which driver file choose.
 #include "harness.h"
-#include "layer.h"
+#include "driver.h"
+#include "trace.h"
 
 #include <gtest/gtest.h>
 
