@@ -3,6 +3,7 @@
 #include "device.h"
 #include "graphics.h"
 #include "layer.h"
+#include "lesson.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,6 +168,7 @@ void initgraph(int *driver, int *mode, const char *path) {
     graphics_open = true;
     presented_any = false;
     pace_start(settings.fps);
+    lesson_length(settings.length);
     show();
 }
 
