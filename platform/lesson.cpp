@@ -112,7 +112,8 @@ std::string wave(const WaveFigures &w, bool english) {
     case moving_forward:
         break;
     }
-    std::string r = "\xce\xbb = " + pixels(w.wavelength, 1, english) + ", " + period(w.period, english);
+    std::string r =
+        "\xce\xbb = " + pixels(w.wavelength, 1, english) + ", " + period(w.period, english);
     double s = lesson_frame_seconds();
     if (s > 0) {
         double f = 1 / (w.period * s);
