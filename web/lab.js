@@ -298,8 +298,11 @@ const kymoLab = (() => {
             }
             list.append(b);
         });
-        let shownLook = null;
+        // Opened with a case's line (its link from the other page): its
+        // sentence stands from the start.
+        let shownLook = presets.find(p => p.program === program && p.line === openedWith) || null;
         const say = () => { look.textContent = shownLook ? kymoTekst(...shownLook.look) : ''; };
+        say();
         document.addEventListener('kymojezik', say);
         set.append(list, look);
         panel.append(set);

@@ -108,13 +108,15 @@ for (const [name, label, line, figures] of presets) {
         await page.waitForURL(u => u.pathname.endsWith(`/${name}.html`));
         assert.equal(new URL(page.url()).searchParams.get('args'), line);
         await untilWaiting(page);
+        const look = await page.textContent('#lab-opis');
+        assert.notEqual(look, '', 'the case\'s sentence stands on the page it opens');
         await page.fill('#lab-b0', '20');
         await page.waitForFunction(() => kymo.running() && !kymo.figures.waiting && kymo.args()[0] === '20');
         await page.getByRole('button', { name: label, exact: true }).click();
         await page.waitForFunction(l => kymo.running() && kymo.args().join(' ') === l && !kymo.figures.waiting,
             line, { timeout: 20000 });
         assert.equal(new URL(page.url()).searchParams.get('args'), line);
-        assert.notEqual(await page.textContent('#lab-opis'), '');
+        assert.equal(await page.textContent('#lab-opis'), look);
         await page.waitForFunction(re => new RegExp(re).test(document.getElementById('mjere').textContent), figures.source);
         await closePage(page, assert);
     });
