@@ -14,7 +14,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
     top, binDir, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels,
-    pageTrace, withScratch, pngRgba, difference, pageAddress, readPng,
+    pageTrace, withScratch, pngRgba, difference, pageAddress,
 } from './common.mjs';
 
 let env;
@@ -75,6 +75,16 @@ test('KYMO-COR: a slider moved by a key runs the new line at once, and the addre
     await page.click('#lab-vrati');
     assert.equal(new URL(page.url()).searchParams.get('args'), example.join(' '));
     assert.equal(await page.$eval('#lab-k1', f => f.value), '50');
+    await refreshUntil(page, l => kymo.running() && kymo.args().join(' ') === l && !kymo.figures.waiting,
+        example.join(' '));
+    // In a pause too: the pause is ended and the new line runs.
+    await page.evaluate(() => kymo.press('Pause'));
+    await refreshUntil(page, () => kymo.paused());
+    await page.focus('#lab-k6');
+    await page.keyboard.press('ArrowLeft');
+    const slower = [...example.slice(0, 6), '50.5', ...example.slice(7)];
+    await refreshUntil(page, l => kymo.running() && kymo.args().join(' ') === l && !kymo.paused() &&
+        !kymo.figures.waiting, slower.join(' '));
     await closePage(page, assert);
 }));
 
@@ -271,9 +281,6 @@ test('KYMO-STA: the ruler and the stopwatch shown leave the canvas\'s pixels as 
     await page.click('#lab-kreni');
     await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
     assert.equal(difference(await canvasPixels(page), ref), null);
-    // What the page shows there has the ruler over the picture.
-    const shot = readPng(await page.locator('#zaslon').screenshot());
-    assert.ok(shot.width > 0);
     await closePage(page, assert);
 }));
 
