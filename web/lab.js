@@ -122,6 +122,16 @@ const kymoLab = (() => {
     }
     new ResizeObserver(place).observe(canvas);
     new ResizeObserver(place).observe(box);
+    // The picture stays in view at the top while the page scrolls (lab.css):
+    // where it stands above the side, what the focus scrolls to is kept
+    // under it.
+    const scene = document.getElementById('scena');
+    function keepUnder() {
+        const above = scene.getBoundingClientRect().right > side.getBoundingClientRect().left;
+        document.documentElement.style.scrollPaddingTop = above ? `${scene.offsetHeight}px` : '';
+    }
+    new ResizeObserver(keepUnder).observe(scene);
+    new ResizeObserver(keepUnder).observe(side);
     // The picture's pixel under a place on the page, as a tap takes it.
     function picturePoint(clientX, clientY) {
         const r = canvas.getBoundingClientRect();

@@ -304,3 +304,37 @@ for (const locale of ['hr-HR', 'en-US'])
             await closePage(page, assert);
         });
     }
+
+// On the screens of a classroom every control of the lab, with every tool
+// shown, can be brought into view beside the picture that stays in view:
+// none wider than the screen, none under the picture.
+for (const [w, h] of [[1024, 768], [1920, 1080], [820, 1180], [390, 844], [844, 390]]) {
+    test(`KYMO-COR at ${w} x ${h}: each control of the lab comes into view, the picture with it`, async () => {
+        const page = await openPage(env, 'KYMO-COR.html', { viewport: { width: w, height: h } });
+        await untilWaiting(page);
+        for (const b of ['#lab-ravnalo', '#lab-stoperica'])
+            await page.click(b);
+        const hidden = await page.evaluate(async () => {
+            const wrong = [];
+            if (document.documentElement.scrollWidth > innerWidth)
+                wrong.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+            for (const c of document.querySelectorAll('#lab input, #lab button, #lab a, #lab-sloj [tabindex]')) {
+                c.focus();
+                await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+                const r = c.getBoundingClientRect();
+                const x = r.x + r.width / 2, y = r.y + r.height / 2;
+                const top = document.elementFromPoint(x, y);
+                // Within a pixel: the browser's scrolling to the focus rounds.
+                if (r.x < -1 || r.right > innerWidth + 1 || r.y < -1 || r.bottom > innerHeight + 1 || !top ||
+                    !(c === top || c.contains(top)))
+                    wrong.push(`${c.id || c.className || c.textContent} at ${Math.round(x)}, ${Math.round(y)}`);
+            }
+            const p = document.getElementById('slika').getBoundingClientRect();
+            if (p.bottom <= 0 || p.y >= innerHeight)
+                wrong.push('the picture out of view');
+            return wrong;
+        });
+        assert.deepEqual(hidden, []);
+        await closePage(page, assert);
+    });
+}
