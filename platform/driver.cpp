@@ -36,6 +36,7 @@ struct Texts {
     const char *bad_call, *not_larger, *unknown_key;            // the key script
     const char *line, *too_long, *nul, *expected;               // a line
     const char *bad_value, *for_key, *or_, *whole, *to, *empty; // a value
+    const char *metres;                                         // the string's length
     const char *unknown, *itself, *itself_end, *same, *in_line; // a key, the outputs
 };
 const Texts texts[2] = {
@@ -53,6 +54,7 @@ const Texts texts[2] = {
         .whole = " (cijeli broj od ",
         .to = " do ",
         .empty = "prazna vrijednost za ",
+        .metres = " (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)",
         .unknown = "nepoznat klju~ \"",
         .itself = " je sama datoteka ",
         .itself_end = "",
@@ -73,6 +75,7 @@ const Texts texts[2] = {
         .whole = " (a whole number from ",
         .to = " to ",
         .empty = "empty value for ",
+        .metres = " (a number of metres, above 0 and at most 1000, e.g. 1.5)",
         .unknown = "unknown key \"",
         .itself = " is the file ",
         .itself_end = " itself",
@@ -92,6 +95,21 @@ bool number(const std::string &s, long lo, long hi, long &out) {
         return false;
     out = std::strtol(s.c_str(), nullptr, 10);
     return out >= lo && out <= hi;
+}
+
+// A length in metres, more than 0 and at most 1000: decimal digits with at
+// most one point among them (1.5, 2, 0.75).
+bool metres(const std::string &s, double &out) {
+    size_t point = s.find('.');
+    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
+        (point != std::string::npos && s.find('.', point + 1) != std::string::npos) ||
+        s.front() == '.' || s.back() == '.')
+        return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!(v > 0 && v <= 1000))
+        return false;
+    out = v;
+    return true;
 }
 
 bool key_codes(const std::string &tok, std::string &codes) {
@@ -383,6 +401,9 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.fps = (int)n;
             else
                 err = bad + range(0, 10000), ok = false;
+        } else if (key == "length") {
+            if (!metres(value, s.length))
+                err = bad + x.metres, ok = false;
         } else if (key == "limit") {
             if (number(value, 0, 999999999, n))
                 s.limit = n;

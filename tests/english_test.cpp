@@ -381,6 +381,9 @@ TEST(English, TheDriverFilesErrorsInEnglish) {
         {"language = en\nlimit = x\n", "2: bad value \"x\" for limit (a whole number from 0 to "
                                        "999999999)"},
         {"language = en\ntrace =\n", "2: empty value for trace"},
+        {"length = 1001\nlanguage = en\n",
+         "1: bad value \"1001\" for length (a number of metres, above 0 and at most 1000, e.g. "
+         "1.5)"},
         {"language = en\nkeys = @0\n", "2: keys: bad call number \"@0\""},
         {"language = en\nkeys = shift\n", "2: keys: unknown key \"shift\""},
         {"language = en\nrecord = " + path + "\n", "2: record is the file " + path + " itself"},
