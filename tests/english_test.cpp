@@ -126,7 +126,7 @@ std::vector<std::string> apart_from_texts(const std::vector<Call> &trace, const 
             s += " title outline";
         else
             for (long long a : c.a)
-                s += " " + std::to_string(a);
+                s.append(" ").append(std::to_string(a));
         r.push_back(s);
     }
     return r;
@@ -230,8 +230,9 @@ TEST(English, ApartFromTheTextsTheSameCallsAsTheCroatianRun) {
         if (run.program == std::string("KYMO-PHS")) {
             // The label drawn again for 1/8 and 2/8, and back to 1/8.
             for (const char *n : {"0", "1", "2"})
-                EXPECT_TRUE(english.count("     Path difference of the waves: " + std::string(n) +
-                                          "/8 of a wavelength"))
+                EXPECT_TRUE(english.count(std::string("     Path difference of the waves: ")
+                                              .append(n)
+                                              .append("/8 of a wavelength")))
                     << n;
             EXPECT_EQ(english.size(), 3u + 3u);
         }
@@ -371,7 +372,7 @@ TEST(English, TheDriverFilesErrorsInEnglish) {
         std::string text;
         std::string says; // after "PATH, line "
     } cases[] = {
-        {"language = en\n" + std::string(4095, '#') + "\n", "2: line too long"},
+        {std::string("language = en\n").append(4095, '#').append("\n"), "2: line too long"},
         {std::string("language = en\n# \0\n", 18), "2: character not allowed \\x00"},
         {"language = en\ndevice headless\n", "2: expected \"key = value\""},
         {"fps = 10001\nlanguage = en\n", "1: bad value \"10001\" for fps (a whole number from 0 "
