@@ -227,12 +227,15 @@ void tool_key(DeviceKey k, bool paused, void (*set_paused)(bool), void (*toggle_
 // The pace (pace.cpp): the schedule of the pages shown, on the device's
 // clock. pace_start begins it now, at fps pages a second (0: the device's
 // unpaced rate); pace_page waits until the next page is due; pace_delay
-// waits ms milliseconds and moves the schedule on by them; pace_add moves it
-// on by a wait of ns that has passed (a wait for a key).
+// waits ms milliseconds and moves the schedule on by them; pace_waited moves
+// it on by a wait that began at since_ns and has ended now (a wait for a
+// key), counted from the schedule's last beginning when that came during
+// the wait (a factor changed while the program waited), so that the next
+// page is due a period after the wait's end.
 void pace_start(int fps);
 void pace_page();
 void pace_delay(unsigned short ms);
-void pace_add(long long ns);
+void pace_waited(long long since_ns);
 
 // The outputs that the driver file names (outputs.cpp): outputs_open opens
 // the trace and the recording and makes the frames' folder, or returns false

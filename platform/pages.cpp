@@ -151,7 +151,6 @@ void initgraph(int *driver, int *mode, const char *path) {
         return;
     }
     trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
-    keyboard_start();
     std::memset(page, 0, sizeof page);
     std::memset(row_presented, 0, sizeof row_presented);
     std::memcpy(palette, ega, sizeof palette);
@@ -168,6 +167,9 @@ void initgraph(int *driver, int *mode, const char *path) {
     presented_any = false;
     pace_start(settings.fps);
     show();
+    // The key script from its start, once the device is open and the pace
+    // begun: a device key at its start acts on them at once.
+    keyboard_start();
 }
 
 int graphresult() {

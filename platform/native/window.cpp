@@ -609,6 +609,11 @@ void window_pump(int wait_ms) {
             drawn_whole = false;
             window_present();
         }
+        // A pause takes the key script's next groups at once, as long as
+        // there are some: a key ends it and is swallowed.
+        for (bool ended; paused && script_in_pause(ended);)
+            if (ended)
+                set_paused(false);
         if (!paused)
             return;
         // The pause holds the program here, in whichever call of the layer
