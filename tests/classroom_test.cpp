@@ -184,10 +184,13 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
-    // The title says the pause and the figures: λ = 2π · 2.55 · 600/48 px,
-    // T = 131.50 frames at 70 a second, f = 1/T, v = λ f, nodes λ/2 apart.
-    const std::string paused = "KYMO-STA - pauza - \xce\xbb = 200,3 px, T = 1,88 s, f = 0,532 Hz, "
-                               "v = 106,6 px/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px";
+    // The title says the pause and the figures, to three digits: λ = 2π ·
+    // 2.55 · 600/48 = 200.3 px, T = 131.50 frames at 70 a second, f = 1/T,
+    // v = λ f, nodes λ/2 apart, the sum's amplitude twice the waves' 50 px.
+    const std::string paused = "KYMO-STA - pauza - \xce\xbb = 200 px, T = 1,88 s, f = 0,532 Hz, "
+                               "v = 107 px/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100 px; "
+                               "najve\xc4\x87"
+                               "a amplituda zbroja 100 px";
     EXPECT_EQ(wait_title(paused), paused);
 
     // A modifier alone does not end the pause; the picture stands still.

@@ -291,7 +291,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
     return text;
 }
 
-// Wave k's period in frames (k 0 or 1), 0 when it does not run; the length
+// Wave k's period in frames (k 0 or 1), 0 when it stands still; the length
 // of a frame in seconds (0 unpaced); the rows of samples said so far and
 // the points of the last.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
@@ -299,7 +299,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
     if (layer::lesson_figures_said() == 0 || k < 0 || k >= f.waves)
         return 0;
     const layer::WaveFigures &w = f.wave[k];
-    return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
+    return w.period;
 }
 // How many different figures the frame has said: the text changes only
 // with them, the pace's factor and the language.
