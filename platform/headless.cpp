@@ -16,6 +16,9 @@
 // goes on, a pause or keys end it (the keys swallowed), and so does the end of the script. The
 // clock stands still while the program is held.
 #include "device.h"
+#include "keyboard.h"
+#include "tools.h"
+#include "trace.h"
 
 namespace layer {
 namespace {

@@ -7,7 +7,6 @@
 // path difference and the resultant's amplitude.
 #include "harness.h"
 #include "kymo.h"
-#include "layer.h"
 #include "lesson.h"
 
 #include <algorithm>
