@@ -52,9 +52,10 @@
 //           name at open, with the pace's factor once it is not 1
 //           (title_text). The window adds " - pauza" and the lesson's
 //           figures to it while a Pause lasts, says at open for a few
-//           seconds which keys are its own, and shows a notice there for a
-//           few seconds when a Print Screen fails. The headless device has
-//           none.
+//           seconds which keys are its own (until a title with the pace's
+//           factor comes, which it says at once), and shows a notice there
+//           for a few seconds when a Print Screen fails. The headless device
+//           has none.
 //   close   Closes the device; harmless when it is closed.
 //   key     A device key of the key script (driver.h: pause, step, slower,
 //           faster, record), at its moment: what the device's own key of

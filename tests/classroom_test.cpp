@@ -230,6 +230,21 @@ TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
     EXPECT_EQ(read_file(dir + "/out.txt"), "27\n");
 }
 
+// In its first seconds the title says the window's keys; - says the
+// factor there at once, in place of them. The picture that Print Screen
+// saves after it shows that the window has taken the key before.
+TEST_F(Classroom, MinusInTheFirstSecondsPutsTheFactorInTheTitle) {
+    open_window("KYMO-GEN", "device = window\nscale = 1\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::send_keys(display, win, "minus Print"));
+    for (int i = 0; i < timeout_ms / 100 && !exists(dir + "/KYMO-GEN-0001.png"); i++)
+        usleep(100000);
+    ASSERT_TRUE(exists(dir + "/KYMO-GEN-0001.png")) << outputs();
+    // The title was set before the picture was saved.
+    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-GEN - 1/2\xc3\x97");
+    end_with_esc();
+}
+
 TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {
     headless_frame("KYMO-GEN", "", 2, start);
     ASSERT_FALSE(HasFatalFailure());

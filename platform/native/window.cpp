@@ -653,8 +653,11 @@ void window_wait(long long until_ns) {
 }
 
 void window_title(const char *text) {
+    // A new title (the pace's factor changed) is said at once, in place of
+    // the window's keys too; the name given again at open leaves them.
+    bool changed = title_text != text;
     title_text = text;
-    if (window && !notice_until && !hint_until)
+    if (window && !notice_until && (!hint_until || changed))
         set_title();
 }
 
