@@ -182,7 +182,7 @@ test('KYMO-STA: Korak steps frame by frame, Sporije and Brže change the pace', 
         assert.match(await page.textContent('#mjere'), /čvorovi svakih λ\/2 = 100 px/);
         await page.click('button.jezik');
         await page.waitForFunction(() => document.getElementById('mjere').textContent.includes('T = 7.51 s'));
-        assert.match(await page.textContent('#mjere'), /nodes every λ\/2 = 100\.1 px/);
+        assert.match(await page.textContent('#mjere'), /nodes every λ\/2 = 100 px/);
         // Any other key ends the pause, from the picture (a focused button
         // keeps its keys).
         await page.focus('#zaslon');
