@@ -106,7 +106,7 @@ std::string lesson_text(bool english);
 // its page is shown. row holds the points 0 to n - 1; points before first
 // are not drawn (KYMO-PHS draws its resultant from wave 2's source). The
 // layer keeps the rows of the last lesson_kept frames.
-constexpr int lesson_kept = 1024;
+constexpr int lesson_kept = 2048;
 void lesson_samples(const short *row, int first, int n);
 // Rows said so far.
 long lesson_rows();

@@ -308,6 +308,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
     const layer::WaveFigures &w = f.wave[k];
     return w.period;
 }
+// The beat period in frames of two waves, 0 when they do not beat.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_beat() {
+    return layer::lesson_figures_said() ? layer::lesson_said_figures().beat : 0;
+}
 // How many different figures the frame has said: the text changes only
 // with them, the pace's factor and the language.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
