@@ -25,6 +25,8 @@ bool said_covered;
 Figures said_figures;
 long figures_said;
 
+double length_m; // the string's length in metres; 0 none
+
 int pace_fps;   // pages a second; 0 unpaced
 int speed_said; // the factor 2^speed_said
 
@@ -80,6 +82,18 @@ std::string say(bool english, const char *hr, const char *en) {
     return english ? en : hr;
 }
 
+// A length of px pixels, with the real one beside it when the string's
+// length is set: in m from 1 m up, in cm below. A whole number of pixels
+// (the path difference, the sources' distance) is said whole.
+std::string pixels(double px, bool english, bool whole = false) {
+    std::string r = (whole ? std::to_string(std::lround(px)) : number(px, english)) + " px";
+    if (length_m > 0) {
+        double m = px * length_m / 600;
+        r += m >= 1 ? " = " + number(m, english) + " m" : " = " + number(m * 100, english) + " cm";
+    }
+    return r;
+}
+
 } // namespace
 
 // How long a frame lasts, in seconds: (1/fps + the pause) / factor; 0
@@ -100,13 +114,18 @@ std::string period(double p, bool english) {
     return "T = " + number(p * s, english) + " s";
 }
 
-// A speed of p pixels a frame in pixels a second.
+// A speed of p pixels a frame in pixels a second, with m/s beside it when
+// the string's length is set.
 std::string speed(double p, bool english) {
-    return number(p / lesson_frame_seconds(), english) + " px/s";
+    double v = p / lesson_frame_seconds();
+    std::string r = number(v, english) + " px/s";
+    if (length_m > 0)
+        r += " = " + number(v * length_m / 600, english) + " m/s";
+    return r;
 }
 
 std::string wave(const WaveFigures &w, bool english) {
-    std::string r = "\xce\xbb = " + number(w.wavelength, english) + " px";
+    std::string r = "\xce\xbb = " + pixels(w.wavelength, english);
     if (w.wavelength > 600)
         r += say(english, " (dulja od niti)", " (longer than the string)");
     if (w.motion == standing_still)
@@ -126,9 +145,9 @@ std::string wave(const WaveFigures &w, bool english) {
     r += ", f = " + number(f, english) + " Hz";
     switch (w.motion) {
     case moving_forward:
-        return r + ", v = " + number(w.wavelength * f, english) + " px/s";
+        return r + ", v = " + speed(w.wavelength / w.period, english);
     case moving_backward:
-        r += ", v = " + number(w.wavelength * f, english) + " px/s" +
+        r += ", v = " + speed(w.wavelength / w.period, english) +
              say(english, " unatrag, prema izvoru", " backward, toward its source");
         break;
     case stroboscopic:
@@ -197,6 +216,18 @@ void lesson_pace(int fps, int speed) {
     speed_said = speed;
 }
 
+void lesson_length(double metres) {
+    double m = metres > 0 ? metres : 0; // NaN too
+    if (m == length_m)
+        return;
+    length_m = m;
+    figures_said++;
+}
+
+double lesson_said_length() {
+    return length_m;
+}
+
 std::string lesson_text(bool english) {
     if (figures_said == 0)
         return "";
@@ -210,28 +241,28 @@ std::string lesson_text(bool english) {
     }
     if (f.minima > 0 && f.least == 0)
         r += say(english, "; \xc4\x8dvorovi svakih ", "; nodes every ") +
-             (f.minima_half ? "\xce\xbb/2 = " : "") + number(f.minima, english) + " px";
+             (f.minima_half ? "\xce\xbb/2 = " : "") + pixels(f.minima, english);
     else if (f.minima > 0)
         r += say(english, "; najmanja amplituda zbroja |A1 \xe2\x88\x92 A2| = ",
                  "; smallest amplitude of the sum |A1 \xe2\x88\x92 A2| = ") +
-             number(f.least, english) + say(english, " px, svakih ", " px, every ") +
-             (f.minima_half ? "\xce\xbb/2 = " : "") + number(f.minima, english) + " px";
+             pixels(f.least, english) + say(english, ", svakih ", ", every ") +
+             (f.minima_half ? "\xce\xbb/2 = " : "") + pixels(f.minima, english);
     if (f.largest > 0 && f.eighths < 0)
         r += say(english,
                  "; najve\xc4\x87"
                  "a amplituda zbroja ",
                  "; largest amplitude of the sum ") +
-             number(f.largest, english) + " px";
+             pixels(f.largest, english);
     if (f.beat > 0)
         r += say(english, "; udari: ", "; beats: ") + period(f.beat, english);
     if (f.eighths >= 0) {
         r += say(english, "; razlika hoda ", "; path difference ") + std::to_string(f.eighths) +
-             "/8 \xce\xbb = " + std::to_string(std::lround(f.path)) +
-             say(english, " px, razlika u fazi ", " px, phase difference ") +
+             "/8 \xce\xbb = " + pixels(f.path, english, true) +
+             say(english, ", razlika u fazi ", ", phase difference ") +
              std::to_string(45 * f.eighths) + "\xc2\xb0";
         r += say(english, ", amplituda zbroja 2A\xc2\xb7|cos(\xcf\x80\xc2\xb7",
                  ", amplitude of the sum 2A\xc2\xb7|cos(\xcf\x80\xc2\xb7") +
-             std::to_string(f.eighths) + "/8)| = " + number(f.largest, english) + " px";
+             std::to_string(f.eighths) + "/8)| = " + pixels(f.largest, english);
         if (f.eighths % 8 == 0)
             r += say(english,
                      ": valovi se poja\xc4\x8d"

@@ -77,8 +77,9 @@ struct Figures {
 
 // Said by the frame at the start of play and whenever a figure changes (in
 // KYMO-PHS the path difference). Calls that repeat what was said cost a
-// comparison. lesson_figures_said is the number of different Figures said
-// so far, so that a device sees a change.
+// comparison. lesson_figures_said counts the changes of what the figures'
+// text says, each different Figures said and each different string length
+// set (lesson_length), so that a device sees a change.
 void lesson_figures(const Figures &f);
 const Figures &lesson_said_figures();
 long lesson_figures_said();
@@ -87,7 +88,7 @@ long lesson_figures_said();
 // English (a point), each number to three significant digits (a no-break
 // space between thousands), with the seconds from the pace in force
 // (lesson_pace): for each wave "λ = 200 px, T = 1,88 s, f = 0,532 Hz,
-// v = 106 px/s", once for two alike waves and "1. val: ...; 2. val: ..."
+// v = 107 px/s", once for two alike waves and "1. val: ...; 2. val: ..."
 // otherwise; a wavelength longer than the string says so beside it; a wave
 // whose pattern runs toward its source says so beside its speed, and a
 // stroboscopic one what the eye sees in place of it, each with the speed at
@@ -97,8 +98,18 @@ long lesson_figures_said();
 // sum (and the words for reinforcement at 0/8 and 8/8 and for cancellation
 // at 4/8), where the program has them. Unpaced (fps 0 in a window) the
 // periods are in frames and f, v and the front's speed are left out. ""
-// before the frame has said any figures.
+// before the frame has said any figures. With a string length set, each
+// length in px has the real one beside it, in m from 1 m up and in cm below
+// ("λ = 200 px = 40,1 cm"), and each speed in m/s ("v = 107 px/s =
+// 0,213 m/s"), to three significant digits as well.
 std::string lesson_text(bool english);
+
+// The string's length in metres, the 600 px from its first point to its
+// last, for the real units of the figures (the driver file's length, or the
+// page's setting); 0 (at the start) for none. A length of 0 or less, or not
+// a number, is none.
+void lesson_length(double metres);
+double lesson_said_length();
 
 // SAMPLES: the displacement of each point of the string that shows the
 // waves' sum (wave 1 in a program with one wave), said by the frame once in

@@ -7,6 +7,7 @@
 #include "gif.h"
 #include "graphics.h"
 #include "keyboard.h"
+#include "lesson.h"
 #include "outputs.h"
 #include "pace.h"
 #include "pages.h"
@@ -176,6 +177,7 @@ void initgraph(int *driver, int *mode, const char *path) {
     graphics_open = true;
     presented_any = false;
     pace_start(settings.fps);
+    lesson_length(settings.length);
     show();
     // The key script from its start, once the device is open and the pace
     // begun: a device key at its start acts on them at once.

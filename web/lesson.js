@@ -20,7 +20,9 @@
 // Its span is 6 s, or the longer of two periods and the beat period, up to
 // 20 s. The point charted is marked over the picture, on the page and
 // never in the picture's pixels; until a point is chosen a one-line hint
-// stands in place of the chart.
+// stands in place of the chart. While the figures are hidden (the lab's
+// "Measure first", lab.js: the body's class mjere-skrivene) the chart has no
+// period marks.
 'use strict';
 
 const kymoLesson = (() => {
@@ -56,6 +58,7 @@ const kymoLesson = (() => {
     let chartKey = '';       // what the chart was drawn for: rows, point, factor, language
     let data = [];            // the chart's samples, oldest first (null: none)
 
+    const hidden = () => document.body.classList.contains('mjere-skrivene');
     const english = () => typeof kymoJezik === 'function' && kymoJezik() === 'en';
     const text = (hr, en) => english() ? en : hr;
     const decimal = (v, d) => {
@@ -128,9 +131,10 @@ const kymoLesson = (() => {
 
     // The span of the chart in frames: 6 s, or the longer of two periods
     // and the beat period, up to 20 s (and the frames the layer keeps).
+    // While the figures are hidden, 20 s, which tells none of them.
     function spanOf(m, fs) {
-        const frames = Math.max(2 * m._web_lesson_period(0), 2 * m._web_lesson_period(1),
-            m._web_lesson_beat());
+        const frames = hidden() ? (fs > 0 ? longest / fs : 2048)
+            : Math.max(2 * m._web_lesson_period(0), 2 * m._web_lesson_period(1), m._web_lesson_beat());
         if (!(fs > 0))
             return Math.min(2048, Math.max(unpacedSpan, Math.ceil(frames)));
         const s = Math.min(longest, Math.max(seconds, Math.ceil(frames * fs)));
@@ -243,7 +247,7 @@ const kymoLesson = (() => {
         ctx.fillText(fs > 0 ? text('t / s', 't / s') : text('kadrovi', 'frames'), 2, bottom + 5);
         // A mark every period, back from the newest frame.
         const colours = ['#f77', '#99f'];
-        const periods = [m._web_lesson_period(0), m._web_lesson_period(1)];
+        const periods = hidden() ? [] : [m._web_lesson_period(0), m._web_lesson_period(1)];
         const marks = [];
         ctx.save();
         ctx.beginPath();
@@ -312,7 +316,7 @@ const kymoLesson = (() => {
                     shownText = t;
                 }
             }
-            const ck = `${point < 0 ? '' : m._web_lesson_rows()} ${point} ${speed} ${lang}`;
+            const ck = `${point < 0 ? '' : m._web_lesson_rows()} ${point} ${speed} ${lang} ${hidden()}`;
             if (ck !== chartKey) {
                 chartKey = ck;
                 draw(m);

@@ -312,6 +312,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_beat() {
     return layer::lesson_figures_said() ? layer::lesson_said_figures().beat : 0;
 }
+// Wave k's wavelength in pixels, 0 when it stands still.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_wavelength(int k) {
+    return web_lesson_period(k) > 0 ? layer::lesson_said_figures().wave[k].wavelength : 0;
+}
+// The string's length in metres that the page's setting gives (0: none).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_lesson_length(double metres) {
+    layer::lesson_length(metres);
+}
 // How many different figures the frame has said: the text changes only
 // with them, the pace's factor and the language.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
