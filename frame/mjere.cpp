@@ -51,7 +51,7 @@ double ostatak(float Omg) {
 // from its first point to the far end, past the frames in which it first
 // finds its pace; 0 when it does not get there in the frames that a run's
 // counter has.
-double celo(float v, float Omg) {
+double pratiCelo(float v, float Omg) {
     short kraj = 0;
     long prvi = -1;
     for (long n = 0; n < 32000; n++) {
@@ -64,6 +64,25 @@ double celo(float v, float Omg) {
             kraj++;
     }
     return 0;
+}
+
+double celo(float v, float Omg) {
+    // The figures are asked for at every frame: each wave's front is
+    // followed once for its parameters.
+    static struct {
+        float v, Omg, rez;
+        double px;
+        bool set;
+    } znano[2];
+    if (!std::isfinite(v) || !std::isfinite(Omg))
+        return 0; // a phase that is not a number never moves the front
+    for (auto &z : znano)
+        if (z.set && z.v == v && z.Omg == Omg && z.rez == rez)
+            return z.px;
+    double px = pratiCelo(v, Omg);
+    znano[1] = znano[0];
+    znano[0] = {v, Omg, rez, px, true};
+    return px;
 }
 
 layer::WaveFigures val(float v, float Omg) {
