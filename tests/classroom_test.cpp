@@ -249,8 +249,9 @@ TEST_F(Classroom, TheWindowsTitleInEnglish) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
-    const std::string paused = "KYMO-STA - paused - \xce\xbb = 200.3 px, T = 1.88 s, f = 0.532 Hz, "
-                               "v = 106.6 px/s; nodes every \xce\xbb/2 = 100.1 px";
+    const std::string paused = "KYMO-STA - paused - \xce\xbb = 200 px, T = 1.88 s, f = 0.532 Hz, "
+                               "v = 107 px/s; nodes every \xce\xbb/2 = 100 px; largest amplitude "
+                               "of the sum 100 px";
     EXPECT_EQ(wait_title(paused), paused);
     ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
     EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
