@@ -270,6 +270,28 @@ TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
     EXPECT_EQ(read_file(dir + "/out.txt"), "27\n");
 }
 
+// The key script's device keys at the start screen: a pause that y ends
+// (y swallowed), the factor down and up, and the rest of the script
+// follows: z starts the run, whose frames then come, and Esc ends it.
+TEST_F(Classroom, TheScriptsDeviceKeysAtTheStartScreenAreFollowedByTheRest) {
+    open_window("KYMO-STA", "device = window\nscale = 1\ntrace = t.txt\nframes = f\n"
+                            "keys = pause faster slower y @50 z\n");
+    ASSERT_FALSE(HasFatalFailure());
+    auto count = [&] {
+        size_t n = 0;
+        if (exists(dir + "/f"))
+            for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir + "/f"))
+                n++;
+        return n;
+    };
+    for (int i = 0; i < timeout_ms / 100 && count() < 20; i++)
+        usleep(100000);
+    ASSERT_GE(count(), 20u) << "the run did not start" << outputs();
+    end_with_esc();
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{122, 27}));
+}
+
 // In its first seconds the title says the window's keys; - says the
 // factor there at once, in place of them. The picture that Print Screen
 // saves after it shows that the window has taken the key before.
