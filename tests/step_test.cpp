@@ -77,13 +77,13 @@ TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
         {"KYMO-GEN", {}, "space @150 esc", "slower slower space @150 esc"},
         // A pause at the start screen ended by y, which goes no further; z
         // then starts the run, where the start screen waits for it in both.
-        {"KYMO-GEN", {}, "@50 z @100 x", "pause y @50 z @100 x"},
-        {"KYMO-STA", {}, "@50 z @100 x", "pause record faster slower pause @50 z @100 x"},
+        {"KYMO-GEN", {}, "@50 z @150 esc", "pause y @50 z @150 esc"},
+        {"KYMO-STA", {}, "@50 z @150 esc", "pause record faster slower pause @50 z @150 esc"},
         // After a run, at its last picture: q starts the next run.
         {"KYMO-STA",
          {},
-         "space @5 x @600 q @700 esc",
-         "space @5 x @600 faster pause record pause slower q @700 esc"},
+         "space @5 x @600 q @620 esc",
+         "space @5 x @600 faster pause record pause slower q @620 esc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.program) + ": " + c.with);
