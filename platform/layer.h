@@ -60,7 +60,7 @@ struct Settings {
     bool fullscreen = false;
     int fps = 70;               // 0: unpaced
     std::vector<KeyGroup> keys; // the key script, group by group
-    long limit = 5000;          // headless: empty polls after the script before an Esc
+    long limit = 5000;          // headless: polls of a run that find no key before an Esc
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
@@ -69,7 +69,9 @@ struct Settings {
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
 // error (another kind of file, a larger one, a NUL byte, a bad line, trace,
-// record or frames naming the file itself or one file) sets err to a
+// record or frames naming the file itself or one file, the trace or the
+// recording inside the frames folder; names compared by their real
+// folders, so that a linked folder hides no clash) sets err to a
 // Croatian 7-bit text that names the file and line, each byte outside 0x20
 // to 0x7E as \xHH.
 enum DriverFile { driver_ok, driver_missing, driver_bad };
@@ -105,8 +107,11 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 // FIFO with no reader cannot hold the program); only the devices that hold
 // nothing and never wait, /dev/null, /dev/zero and /dev/full, are taken as
 // they are. Returns the descriptor, or -1 with irregular set when the name
-// is refused for what it is rather than because it cannot be opened.
-int open_output(const char *path, bool &irregular);
+// is refused for what it is rather than because it cannot be opened. With
+// empty false the file is left as it is, for the caller to empty once it
+// has opened every output it needs; made then says whether the name was
+// new, so that a file made for a start that is refused can be removed.
+int open_output(const char *path, bool &irregular, bool empty = true, bool *made = nullptr);
 
 // The settings of the graphics mode open now (pages.cpp), whether it is open,
 // and the screen showing the visual page as it stands: the device is given
@@ -145,9 +150,13 @@ std::string printable(const std::string &text);
 // integer arguments, then text as a quoted string when it has one. Every
 // call of the layer comes here first, so this is also where a signal that
 // asks the program to end is seen (console.h), always between two lines.
-// A trace that cannot be written is said once on the error output and
-// written no further.
+// A trace that cannot be written is said once on the error output, written
+// no further and removed.
 extern FILE *trace_file;
+// An output whose loss fails the run, the trace or a recording, could not be
+// written: closegraph then ends the program with status 1 (the messages of
+// the outputs have said which).
+extern bool output_lost;
 // The trace written out (at the end of the graphics mode, and where the
 // device lets others read it as it goes).
 void trace_flush();
@@ -193,6 +202,8 @@ bool step_due();
 bool stepping();
 // Said by setvisualpage after each page shown.
 void page_shown();
+// A graphics mode that opens has no step going on.
+void tools_start();
 // The factor of the pace, 2^speed: speed -3 (1/8), -2, -1, 0 (1) or 1 (2).
 // slower and faster change it by a step within that range and give the
 // device its title; the schedule of the pages begins again from now.
@@ -236,7 +247,10 @@ void pace_add(long long ns);
 
 // The outputs that the driver file names (outputs.cpp): outputs_open opens
 // the trace and the recording and makes the frames' folder, or returns false
-// with err set; write_frame writes the visual page as the next frame.
+// with err set, every file as it was (one made for it removed); write_frame
+// writes the visual page as the next frame, numbered from 000001 in each
+// graphics mode. A frame that cannot be written is said once on the error
+// output and removed, and no further frame is written.
 bool outputs_open(std::string &err);
 void write_frame();
 // The name of the n-th picture that the program named program saves on the
@@ -252,14 +266,14 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
 // The animated GIF recording (gif.cpp), one at a time. record_start begins
 // one into f, open for writing, which it owns from then on (it is closed
 // even when the recording cannot begin); name is what a message about it
-// names. False when a recording is going on already or f is null.
-// record_open begins the driver file's, into the file at path (err says
-// when it cannot be opened). record_frame says that from time ns on the
-// screen shows the visual page as it stands. record_close ends the
-// recording at time ns and closes its file; false, said once on the error
-// output, when the file could not be written whole (true with none going on).
-bool record_start(FILE *f, const std::string &name);
-bool record_open(const char *path, std::string &err);
+// names, path the file that f writes, removed when it cannot be written
+// whole ("": none to remove). False when a recording is going on already or
+// f is null. record_frame says that from time ns on the screen shows the
+// visual page as it stands. record_close ends the recording at time ns and
+// closes its file; false when the file could not be written whole (true with
+// none going on): said once on the error output, the file removed, and
+// output_lost set.
+bool record_start(FILE *f, const std::string &name, const std::string &path = "");
 bool recording();
 void record_frame(long long ns);
 bool record_close(long long ns);

@@ -14,57 +14,121 @@
 namespace layer {
 namespace {
 
-long frame_number; // the frames written so far
+long frame_number;  // the frames written so far
+bool frames_failed; // a frame could not be written: no more are
+
+// An output opened for outputs_open, not yet emptied.
+struct Opened {
+    int fd = -1;
+    bool made = false;
+};
+
+// Gives an output back as it was: closed, and removed when it was made.
+void give_back(Opened &o, const std::string &path) {
+    if (o.fd < 0)
+        return;
+    close(o.fd);
+    if (o.made)
+        unlink(path.c_str());
+    o.fd = -1;
+}
 
 } // namespace
 
 bool outputs_open(std::string &err) {
+    frame_number = 0;
+    frames_failed = false;
+    output_lost = false;
+    // Every output is opened, and the frames' folder made, before any file is
+    // emptied or written, so that a start refused for one of them leaves
+    // every file as it was.
+    Opened t, r;
+    bool irregular, folder_made = false;
     if (!settings.trace.empty() && !trace_file) {
-        bool irregular;
-        int fd = open_output(settings.trace.c_str(), irregular);
-        trace_file = fd < 0 ? nullptr : fdopen(fd, "w");
-        if (!trace_file) {
-            if (fd >= 0)
-                close(fd);
+        t.fd = open_output(settings.trace.c_str(), irregular, false, &t.made);
+        if (t.fd < 0) {
             err = "datoteka traga " + printable(settings.trace) +
                   (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
             return false;
         }
     }
-    if (!settings.record.empty() && !record_open(settings.record.c_str(), err))
-        return false;
-    if (!settings.frames.empty()) {
-        struct stat st;
-        if (mkdir(settings.frames.c_str(), 0777) != 0 &&
-            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-            err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
+    if (!settings.record.empty()) {
+        r.fd = open_output(settings.record.c_str(), irregular, false, &r.made);
+        if (r.fd < 0) {
+            err = "datoteka snimke " + printable(settings.record) +
+                  (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+            give_back(t, settings.trace);
             return false;
         }
     }
+    if (!settings.frames.empty()) {
+        struct stat st;
+        folder_made = mkdir(settings.frames.c_str(), 0777) == 0;
+        if (!folder_made &&
+            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
+            give_back(t, settings.trace);
+            give_back(r, settings.record);
+            return false;
+        }
+    }
+    FILE *tf = nullptr, *rf = nullptr;
+    struct stat st;
+    for (Opened *o : {&t, &r})
+        if (o->fd >= 0 && fstat(o->fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(o->fd, 0) != 0)
+            err = "izlazna datoteka se ne mo`e isprazniti";
+    if (err.empty() && t.fd >= 0 && !(tf = fdopen(t.fd, "w")))
+        err = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
+    if (err.empty() && r.fd >= 0 &&
+        !((rf = fdopen(r.fd, "wb")) && record_start(rf, "VGA.DRV record", settings.record))) {
+        err = "datoteka snimke " + printable(settings.record) + " se ne mo`e otvoriti";
+        r.fd = -1; // closed by record_start
+    }
+    if (!err.empty()) {
+        if (tf)
+            std::fclose(tf);
+        else if (t.fd >= 0)
+            close(t.fd);
+        if (r.fd >= 0 && !rf)
+            close(r.fd);
+        if (t.made)
+            unlink(settings.trace.c_str());
+        if (r.made)
+            unlink(settings.record.c_str());
+        if (folder_made)
+            rmdir(settings.frames.c_str());
+        return false;
+    }
+    if (tf)
+        trace_file = tf;
     return true;
 }
 
 void write_frame() {
-    if (settings.frames.empty())
+    if (settings.frames.empty() || frames_failed)
         return;
     char name[32];
     std::snprintf(name, sizeof name, "/%06ld.png", ++frame_number);
     std::string path = settings.frames + name;
-    // A frame that cannot be written is said once on the error output; the
-    // program goes on.
-    static bool said;
+    // A frame that cannot be written is said once on the error output and
+    // removed (a regular file that was opened for it); no further frame is
+    // written, and the program goes on.
     bool irregular;
     int fd = open_output(path.c_str(), irregular);
     FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!f && fd >= 0)
         close(fd);
+    struct stat st;
+    bool regular = f && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
     bool ok = f && write_png(f, page[visual], palette);
     if (f && std::fclose(f) != 0)
         ok = false;
-    if (!ok && !said) {
+    if (!ok) {
+        if (regular)
+            unlink(path.c_str());
         std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
                      printable(path).c_str());
-        said = true;
+        frames_failed = true;
     }
 }
 

@@ -151,6 +151,7 @@ void initgraph(int *driver, int *mode, const char *path) {
         return;
     }
     trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
+    tools_start();
     keyboard_start();
     std::memset(page, 0, sizeof page);
     std::memset(row_presented, 0, sizeof row_presented);
@@ -198,6 +199,10 @@ const char *grapherrormsg(int code) {
 void closegraph() {
     trace("closegraph", {});
     leave_graphics();
+    // A run that lost its trace or a recording fails: the messages of the
+    // outputs have said which.
+    if (output_lost)
+        std::exit(1);
 }
 
 void setrgbpalette(int entry, int red, int green, int blue) {

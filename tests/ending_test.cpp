@@ -67,7 +67,7 @@ TEST(Ending, ASignalToEndFinishesTheRecordingAndTheTrace) {
         SCOPED_TRACE(strsignal(sig));
         std::string dir = temp_dir();
         write_file(dir + "/VGA.DRV", "device = headless\nfps = 70\nkeys = space @100000000 esc\n"
-                                     "record = rec.gif\ntrace = trace.txt\n");
+                                     "limit = 999999999\nrecord = rec.gif\ntrace = trace.txt\n");
         pid_t pid = start("KYMO-STA", dir);
         for (auto end = Clock::now() + guard;
              Clock::now() < end && file_size(dir + "/trace.txt") < 1000000;)
@@ -118,9 +118,9 @@ TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
         std::string trace; // the whole trace that comes back
     } cases[] = {
         // The recording cannot be opened: the message on standard output
-        // (closed) must not land in the trace, which holds only the key.
+        // (closed) lands nowhere, the refused start leaving no trace.
         {"standard output closed", 1,
-         "device = headless\ntrace = trace.txt\nrecord = no/such/folder/r.gif\n", "getch 27\n"},
+         "device = headless\ntrace = trace.txt\nrecord = no/such/folder/r.gif\n", ""},
         // A frame cannot be written (its name is a folder): the message on
         // the error output (closed) must not land in the trace.
         {"error output closed", 2, "device = headless\nkeys = esc\ntrace = trace.txt\nframes = f\n",
@@ -137,13 +137,16 @@ TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
         if (!c.trace.empty()) {
             EXPECT_EQ(trace, c.trace);
         }
+        if (c.closed == 1) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/trace.txt"));
+        }
         EXPECT_EQ(trace.find("VGA.DRV"), std::string::npos) << trace;
         EXPECT_EQ(trace.find("Gre{ka"), std::string::npos) << trace;
         EXPECT_TRUE(broken_lines(trace).empty()) << trace;
     }
 }
 
-TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
+TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
     const char *cases[] = {
         "space @300 esc", // a run: the trace fills its buffer many times
         "esc",            // a few lines, written only at the end
@@ -154,7 +157,7 @@ TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
         write_file(dir + "/VGA.DRV",
                    std::string("device = headless\ntrace = /dev/full\nkeys = ") + keys + "\n");
         int status = wait_end(start("KYMO-STA", dir));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(read_file(dir + "/err.txt"),
                   "VGA.DRV trace: trag /dev/full se ne mo`e zapisati\n");
     }
