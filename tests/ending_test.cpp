@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -160,6 +161,56 @@ TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(read_file(dir + "/err.txt"),
                   "VGA.DRV trace: trag /dev/full se ne mo`e zapisati\n");
+    }
+}
+
+TEST(Ending, AnOutputOnAFullDiskIsSaidOnceAndRemoved) {
+    // Files of at most 1,000 bytes, as a disk that is full holds no more:
+    // no frame, trace or recording of a run fits. Each output that fails is
+    // said once, in the programs' words alone, and its file removed; a lost
+    // trace or recording fails the run, lost frames do not.
+    struct {
+        const char *what, *setting;
+        int status;
+        const char *err, *gone; // the message; the file removed
+    } cases[] = {
+        {"frames", "keys = space\nframes = f", 0,
+         "VGA.DRV frames: slika f/000001.png se ne mo`e zapisati\n", "f/000001.png"},
+        {"the trace", "keys = space\ntrace = t.txt", 1,
+         "VGA.DRV trace: trag t.txt se ne mo`e zapisati\n", "t.txt"},
+        {"the recording", "keys = space\nrecord = r.gif", 1,
+         "VGA.DRV record: snimka se ne mo`e zapisati\n", "r.gif"},
+        {"the recording key's", "keys = space record @10 record", 1,
+         "F12: KYMO-STA-0001.gif: snimka se ne mo`e zapisati\n", "KYMO-STA-0001.gif"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", std::string("device = headless\nlimit = 20\n") + c.setting);
+        Launch how;
+        how.dir = dir;
+        how.in = "/dev/null";
+        how.out = "out.txt";
+        how.err = "err.txt";
+        how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", dir.c_str()}};
+        how.default_signals = true;
+        how.ignored = {SIGXFSZ}; // a write past the size fails, as on a full disk
+        std::string program = program_path("KYMO-STA");
+        pid_t pid = launch(
+            [&] {
+                rlimit size = {1000, 1000};
+                setrlimit(RLIMIT_FSIZE, &size);
+                execl(program.c_str(), program.c_str(), (char *)nullptr);
+            },
+            how);
+        int status = wait_end(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        EXPECT_EQ(read_file(dir + "/err.txt"), c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + c.gone));
+        if (c.status == 0) {
+            // No frame is tried after the first that failed.
+            EXPECT_TRUE(std::filesystem::is_empty(dir + "/f"));
+        }
     }
 }
 

@@ -62,7 +62,19 @@ TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
          "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
         {"frames = " + old + "/\nrecord = " + old,
          "VGA.DRV, redak 3: record je ista datoteka kao frames u retku 2"},
+        // A recording in the frames' folder, where a frame may take its name.
+        {"frames = " + dir + "/f\nrecord = " + dir + "/f/000001.png",
+         "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
+        {"record = " + dir + "/f/a.gif\nframes = " + dir + "/f",
+         "VGA.DRV, redak 3: frames je direktorij datoteke record iz retka 2"},
+        {"frames = " + dir + "/link\nrecord = " + dir + "/real/000001.png",
+         "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
+        // Two names of one new file, through a linked folder.
+        {"record = " + dir + "/link/n.gif\nframes = " + dir + "/real/n.gif",
+         "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
     };
+    std::filesystem::create_directory(dir + "/real");
+    std::filesystem::create_directory_symlink("real", dir + "/link");
     for (auto &c : cases) {
         write_file(old, bytes);
         Outcome r = run_program("KYMO-PHS", {}, "device = headless\n" + c.driver, "\x1b");
@@ -70,6 +82,8 @@ TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
         EXPECT_EQ(r.out, std::string("Gre{ka: ") + c.reason + "\n[ikni bilo koji botun za prekid:");
         EXPECT_TRUE(r.trace.empty());
         EXPECT_EQ(read_file(old), bytes) << c.driver;
+        EXPECT_TRUE(std::filesystem::is_empty(dir + "/real")) << c.driver;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/f")) << c.driver;
     }
 }
 
