@@ -16,7 +16,9 @@
 // the page's button); the file (or the memory behind it) is written as the
 // pictures come, through giflib's output function. A recording that cannot
 // be written whole is said once, when it ends, and its file removed.
-#include "layer.h"
+#include "gif.h"
+#include "pages.h"
+#include "trace.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
-// the 16 palette entries widened from 6 to 8 bits (widen, layer.h),
+// the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
 // compressed at zlib's fastest level. A file that cannot be written is said
 // by the caller, in the programs' words: libpng's own texts are not printed.
-#include "layer.h"
+#include "png_file.h"
 
 #include <png.h>
 

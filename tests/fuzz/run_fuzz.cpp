@@ -44,9 +44,12 @@
 // Built by clang++ with libFuzzer and the address and undefined-behaviour
 // sanitizers (tests/fuzz/run.cmake).
 #include "conio.h"
+#include "console.h"
 #include "device.h"
 #include "graphics.h"
-#include "layer.h"
+#include "driver.h"
+#include "pages.h"
+#include "trace.h"
 
 #include <algorithm>
 #include <cerrno>
