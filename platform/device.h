@@ -29,9 +29,9 @@
 //           holds a pause of its key script's the same way, taking the
 //           script's next group at once (script_in_pause). The
 //           layer calls it once at each kbhit, so in the headless device it
-//           counts the polls: once the key script is used up and the
-//           driver file's limit of polls have found no key, the next one
-//           finds Esc, so that no headless run goes on for ever.
+//           counts the polls: once the driver file's limit of polls of the
+//           run have found no key, the key script's waits among them, the
+//           next one finds Esc, so that no headless run goes on for ever.
 //   wait    Waits until the clock reads until_ns, or less when an event comes
 //           first, taking the events as events does; until_ns == forever
 //           waits for an event alone. The caller waits on by calling again
