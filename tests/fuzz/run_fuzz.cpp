@@ -23,7 +23,8 @@
 //     each poll either finds a key, which the program reads, or counts
 //     towards the limit, and the Esc that ends the limit is one more key;
 //   - its status is one that the README lists: 0 or 1, and 2 for the
-//     parameter line of KYMO-COR and KYMO-CTR;
+//     parameter line of KYMO-COR and KYMO-CTR; 1 for a start that went on
+//     exactly when the trace or a recording was lost, and said so;
 //   - no output grows past what the limit allows: each poll shows at most
 //     one page, each key at most one more, and the start and each wait for
 //     a key one each, so at most F = 2 (limit + K) + 8 frames; a trace of at
@@ -302,6 +303,14 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
                 fail("a refused start made a file", path);
         return;
     }
+
+    // A lost trace or recording fails the run, and the run fails only so,
+    // saying which.
+    bool lost = err.find("VGA.DRV trace:") != std::string::npos ||
+                err.find(": snimka se ne mo`e zapisati") != std::string::npos;
+    if (p.main != upute && lost != (st == 1))
+        fail(lost ? "a lost output reported as success" : "a failed run that does not say why",
+             err);
 
     long long frames_bound = 2 * (s.limit + keys) + 8;
     long long frames = 0, last_frame = 0;
