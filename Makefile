@@ -103,7 +103,7 @@ test-asan: build-asan
 # last line shown.
 FUZZERS := parametri driver keys run
 fuzz: build
-	cd build/tests && pids=; for f in $(FUZZERS); do \
+	@cd build/tests && pids=; for f in $(FUZZERS); do \
 	  extra=; [ $$f = run ] && extra=-max_len=2048; \
 	  ./$${f}_fuzz -max_total_time=$(SECONDS) -timeout=60 $$extra -dict=$(CURDIR)/tests/fuzz/$$f.dict \
 	    -artifact_prefix=$$f- $$f-korpus >$$f-fuzz.log 2>&1 & pids="$$pids $$!"; \
