@@ -23,22 +23,6 @@ namespace {
 long frame_number;  // the frames written so far
 bool frames_failed; // a frame could not be written: no more are
 
-// An output opened for outputs_open, not yet emptied.
-struct Opened {
-    int fd = -1;
-    bool made = false;
-};
-
-// Gives an output back as it was: closed, and removed when it was made.
-void give_back(Opened &o, const std::string &path) {
-    if (o.fd < 0)
-        return;
-    close(o.fd);
-    if (o.made)
-        unlink(path.c_str());
-    o.fd = -1;
-}
-
 } // namespace
 
 bool outputs_open(std::string &err) {
@@ -47,67 +31,61 @@ bool outputs_open(std::string &err) {
     output_lost = false;
     // Every output is opened, and the frames' folder made, before any file is
     // emptied or written, so that a start refused for one of them leaves
-    // every file as it was.
-    Opened t, r;
-    bool irregular, folder_made = false;
+    // every file as it was: what was made for it is removed.
+    int t = -1, r = -1;
+    bool t_made = false, r_made = false, folder_made = false, irregular = false;
     if (!settings.trace.empty() && !trace_file) {
-        t.fd = open_output(settings.trace.c_str(), irregular, false, &t.made);
-        if (t.fd < 0) {
+        t = open_output(settings.trace.c_str(), irregular, false, &t_made);
+        if (t < 0)
             err = "datoteka traga " + printable(settings.trace) +
                   (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
-            return false;
-        }
     }
-    if (!settings.record.empty()) {
-        r.fd = open_output(settings.record.c_str(), irregular, false, &r.made);
-        if (r.fd < 0) {
+    if (err.empty() && !settings.record.empty()) {
+        r = open_output(settings.record.c_str(), irregular, false, &r_made);
+        if (r < 0)
             err = "datoteka snimke " + printable(settings.record) +
                   (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
-            give_back(t, settings.trace);
-            return false;
-        }
     }
-    if (!settings.frames.empty()) {
-        struct stat st;
+    struct stat st;
+    if (err.empty() && !settings.frames.empty()) {
         folder_made = mkdir(settings.frames.c_str(), 0777) == 0;
         if (!folder_made &&
-            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
             err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
-            give_back(t, settings.trace);
-            give_back(r, settings.record);
-            return false;
-        }
     }
-    FILE *tf = nullptr, *rf = nullptr;
-    struct stat st;
-    for (Opened *o : {&t, &r})
-        if (o->fd >= 0 && fstat(o->fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(o->fd, 0) != 0)
+    // All of them there: emptied, and written from now on.
+    for (int fd : {t, r})
+        if (err.empty() && fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            ftruncate(fd, 0) != 0)
             err = "izlazna datoteka se ne mo`e isprazniti";
-    if (err.empty() && t.fd >= 0 && !(tf = fdopen(t.fd, "w")))
+    FILE *tf = nullptr;
+    if (err.empty() && t >= 0 && !(tf = fdopen(t, "w")))
         err = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
-    if (err.empty() && r.fd >= 0 &&
-        !((rf = fdopen(r.fd, "wb")) && record_start(rf, "VGA.DRV record", settings.record))) {
-        err = "datoteka snimke " + printable(settings.record) + " se ne mo`e otvoriti";
-        r.fd = -1; // closed by record_start
+    if (err.empty() && r >= 0) {
+        FILE *rf = fdopen(r, "wb");
+        if (rf)
+            r = -1; // record_start's from now on, closed even when it fails
+        if (!record_start(rf, "VGA.DRV record", settings.record))
+            err = "datoteka snimke " + printable(settings.record) + " se ne mo`e otvoriti";
     }
-    if (!err.empty()) {
+    if (err.empty()) {
         if (tf)
-            std::fclose(tf);
-        else if (t.fd >= 0)
-            close(t.fd);
-        if (r.fd >= 0 && !rf)
-            close(r.fd);
-        if (t.made)
-            unlink(settings.trace.c_str());
-        if (r.made)
-            unlink(settings.record.c_str());
-        if (folder_made)
-            rmdir(settings.frames.c_str());
-        return false;
+            trace_file = tf;
+        return true;
     }
     if (tf)
-        trace_file = tf;
-    return true;
+        std::fclose(tf);
+    else if (t >= 0)
+        close(t);
+    if (r >= 0)
+        close(r);
+    if (t_made)
+        unlink(settings.trace.c_str());
+    if (r_made)
+        unlink(settings.record.c_str());
+    if (folder_made)
+        rmdir(settings.frames.c_str());
+    return false;
 }
 
 void write_frame() {
