@@ -69,7 +69,6 @@
 #include <map>
 #include <png.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -373,24 +372,27 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
             fail("a file gone that no output names", path);
 }
 
-// The error output of a run, caught in a file in memory.
-int caught_err = -1;
+// The error output of a run, caught in a pipe, which no limit of a file's
+// size reaches: 1 MiB of it, more than any run's messages; what goes past
+// that is lost rather than waited on.
+int caught_err[2] = {-1, -1};
 void catch_err() {
-    if (caught_err < 0)
-        caught_err = memfd_create("stderr", MFD_CLOEXEC);
+    if (caught_err[0] < 0) {
+        if (pipe2(caught_err, O_CLOEXEC | O_NONBLOCK) != 0)
+            fail("the error output cannot be caught");
+        fcntl(caught_err[1], F_SETPIPE_SZ, 1 << 20);
+    }
     std::fflush(stderr);
-    if (ftruncate(caught_err, 0) != 0 || lseek(caught_err, 0, SEEK_SET) != 0)
-        fail("the error output cannot be caught");
-    dup2(caught_err, 2);
+    dup2(caught_err[1], 2);
 }
 std::string release_err() {
     std::fflush(stderr);
     dup2(saved_err, 2);
+    std::clearerr(stderr);
     std::string out;
     char buf[4096];
     ssize_t n;
-    lseek(caught_err, 0, SEEK_SET);
-    while ((n = read(caught_err, buf, sizeof buf)) > 0)
+    while ((n = read(caught_err[0], buf, sizeof buf)) > 0)
         out.append(buf, (size_t)n);
     return out;
 }
