@@ -28,9 +28,13 @@
 //   - no output grows past what the limit allows: each poll shows at most
 //     one page, each key at most one more, and the start and each wait for
 //     a key one each, so at most F = 2 (limit + K) + 8 frames; a trace of at
-//     most 64 KiB a frame; a recording of at most 300 KiB a frame, F + 2 of
-//     them (a GIF frame of 640 x 350 at 4 bits is some 150 KiB at worst);
-//   - the trace ends in a whole line; a recording (the driver file's, or
+//     most 64 KiB a frame (a frame's calls are a few hundred lines of some
+//     30 bytes); a recording of at most 400 KiB a picture, F + 2 of them
+//     (a picture differs from the one before only where a page was shown or
+//     the palette set, and one of 640 x 350 is at most as many codes of 12
+//     bits, 330 KiB);
+//   - the trace is whole lines from initgraph on (two outputs in one file
+//     show there); a recording (the driver file's, or
 //     one of the key script's record) is a complete GIF that giflib reads,
 //     640 x 350, with at least one picture; each frame a complete PNG that
 //     libpng reads, 640 x 350, and none lost (they run from 000001 on);
@@ -347,7 +351,7 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
                     name.compare(name.size() - 4, 4, ".gif") == 0)) {
             if (!is_gif(full))
                 fail("a recording that is not a complete GIF", path);
-            if ((long long)e.data.size() > 300 * 1024 * (frames_bound + 2))
+            if ((long long)e.data.size() > 400 * 1024 * (frames_bound + 2))
                 fail("a recording larger than the limit allows", std::to_string(e.data.size()));
         } else if (in_frames && name.size() == 10 && name.compare(6, 4, ".png") == 0 &&
                    name.find_first_not_of("0123456789") == 6) {
