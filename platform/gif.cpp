@@ -239,7 +239,10 @@ bool record_close(long long ns) {
     gif = nullptr;
     ok = close_out(ok && !out_failed);
     if (!ok) {
-        std::fprintf(stderr, "%s: snimka se ne mo`e zapisati\n", called.c_str());
+        std::fprintf(stderr,
+                     settings.language ? "%s: the recording cannot be written\n"
+                                       : "%s: snimka se ne mo`e zapisati\n",
+                     called.c_str());
         output_lost = true;
     }
     return ok;

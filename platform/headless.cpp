@@ -19,6 +19,7 @@
 // still while the program is held.
 #include "device.h"
 #include "keyboard.h"
+#include "pages.h"
 #include "tools.h"
 #include "trace.h"
 
@@ -47,7 +48,10 @@ void toggle_recording() {
     bool stopping = own_recording;
     // A recording that ends unwritten is said by record_close.
     if (!record_key(own_recording, file) && !stopping)
-        std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n", printable(file).c_str());
+        std::fprintf(stderr,
+                     settings.language ? "record: recording %s cannot be written\n"
+                                       : "record: snimka %s se ne mo`e zapisati\n",
+                     printable(file).c_str());
 }
 
 void key(DeviceKey k) {

@@ -29,6 +29,13 @@ bool outputs_open(std::string &err) {
     frame_number = 0;
     frames_failed = false;
     output_lost = false;
+    static const char *const texts[2][5] = {
+        {"datoteka traga ", "datoteka snimke ", " nije obi~na datoteka", " se ne mo`e otvoriti",
+         "direktorij slika "},
+        {"trace file ", "recording file ", " is not a regular file", " cannot be opened",
+         "frames folder "}};
+    static const char *const cannot_be_made[2] = {" se ne mo`e napraviti", " cannot be made"};
+    const char *const *x = texts[settings.language];
     // Every output is opened, and the frames' folder made, before any file is
     // emptied or written, so that a start refused for one of them leaves
     // every file as it was: what was made for it is removed.
@@ -37,36 +44,34 @@ bool outputs_open(std::string &err) {
     if (!settings.trace.empty() && !trace_file) {
         t = open_output(settings.trace.c_str(), irregular, false, &t_made);
         if (t < 0)
-            err = "datoteka traga " + printable(settings.trace) +
-                  (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+            err = x[0] + printable(settings.trace) + (irregular ? x[2] : x[3]);
     }
     if (err.empty() && !settings.record.empty()) {
         r = open_output(settings.record.c_str(), irregular, false, &r_made);
         if (r < 0)
-            err = "datoteka snimke " + printable(settings.record) +
-                  (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+            err = x[1] + printable(settings.record) + (irregular ? x[2] : x[3]);
     }
     struct stat st;
     if (err.empty() && !settings.frames.empty()) {
         folder_made = mkdir(settings.frames.c_str(), 0777) == 0;
         if (!folder_made &&
             !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-            err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
+            err = x[4] + printable(settings.frames) + cannot_be_made[settings.language];
     }
-    // All of them there: emptied, and written from now on.
-    for (int fd : {t, r})
-        if (err.empty() && fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            ftruncate(fd, 0) != 0)
-            err = "izlazna datoteka se ne mo`e isprazniti";
+    // All of them there: emptied, and written from now on; one that cannot
+    // be is one that cannot be opened.
     FILE *tf = nullptr;
-    if (err.empty() && t >= 0 && !(tf = fdopen(t, "w")))
-        err = "datoteka traga " + printable(settings.trace) + " se ne mo`e otvoriti";
+    if (err.empty() && t >= 0 &&
+        ((fstat(t, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(t, 0) != 0) ||
+         !(tf = fdopen(t, "w"))))
+        err = x[0] + printable(settings.trace) + x[3];
     if (err.empty() && r >= 0) {
-        FILE *rf = fdopen(r, "wb");
-        if (rf)
+        FILE *rf = nullptr;
+        if (!(fstat(r, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(r, 0) != 0) &&
+            (rf = fdopen(r, "wb")))
             r = -1; // record_start's from now on, closed even when it fails
         if (!record_start(rf, "VGA.DRV record", settings.record))
-            err = "datoteka snimke " + printable(settings.record) + " se ne mo`e otvoriti";
+            err = x[1] + printable(settings.record) + x[3];
     }
     if (err.empty()) {
         if (tf)
@@ -110,8 +115,9 @@ void write_frame() {
     if (!ok) {
         if (regular)
             unlink(path.c_str());
-        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
-                     printable(path).c_str());
+        static const char *const texts[2] = {"VGA.DRV frames: slika %s se ne mo`e zapisati\n",
+                                             "VGA.DRV frames: picture %s cannot be written\n"};
+        std::fprintf(stderr, texts[settings.language], printable(path).c_str());
         frames_failed = true;
     }
 }

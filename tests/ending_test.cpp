@@ -182,6 +182,10 @@ TEST(Ending, AnOutputOnAFullDiskIsSaidOnceAndRemoved) {
          "VGA.DRV record: snimka se ne mo`e zapisati\n", "r.gif"},
         {"the recording key's", "keys = space record @10 record", 1,
          "F12: KYMO-STA-0001.gif: snimka se ne mo`e zapisati\n", "KYMO-STA-0001.gif"},
+        {"the recording, in English", "language = en\nkeys = space\nrecord = r.gif", 1,
+         "VGA.DRV record: the recording cannot be written\n", "r.gif"},
+        {"frames, in English", "language = en\nkeys = space\nframes = f", 0,
+         "VGA.DRV frames: picture f/000001.png cannot be written\n", "f/000001.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,7 +19,7 @@ function(run_object tag source)
   set(run_objects ${run_objects} ${out} PARENT_SCOPE)
 endfunction()
 
-set(layer_files pages pace keyboard trace outputs headless draw driver places lesson tools gif
+set(layer_files pages pace keyboard trace printable outputs headless draw driver places lesson tools gif
   conio letters keys native/console native/png)
 foreach(f ${layer_files})
   run_object(layer ${CMAKE_SOURCE_DIR}/platform/${f}.cpp)

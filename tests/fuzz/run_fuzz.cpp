@@ -310,7 +310,8 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
     // A lost trace or recording fails the run, and the run fails only so,
     // saying which.
     bool lost = err.find("VGA.DRV trace:") != std::string::npos ||
-                err.find(": snimka se ne mo`e zapisati") != std::string::npos;
+                err.find(": snimka se ne mo`e zapisati") != std::string::npos ||
+                err.find(": the recording cannot be written") != std::string::npos;
     if (p.main != upute && lost != (st == 1))
         fail(lost ? "a lost output reported as success" : "a failed run that does not say why",
              err);
