@@ -7,6 +7,8 @@
 #               same under the address and undefined-behaviour sanitizers,
 #               and the pages of the browser edition in headless Chromium,
 #               side by side; the times of its phases printed at its end
+# make fuzz     the fuzz targets side by side, each for SECONDS (default 60)
+#               from its seeds and what it has found before
 # make bench    the benchmark of a frame and the peak memory of a run, and
 #               bench-web: the figures of the browser edition
 # make docs     records the README's pictures into docs/
@@ -23,6 +25,7 @@ PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
 PORT ?= 8000
+SECONDS ?= 60
 PREFIX ?= /usr/local
 DESTDIR ?=
 # The recipes get them from the environment, so that no quoting of theirs
@@ -52,8 +55,8 @@ TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) 
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
-	build-asan run check test test-plain test-asan test-web bench bench-web docs web-config web \
-	serve install uninstall deb clean
+	build-asan run check test test-plain test-asan test-web fuzz bench bench-web docs web-config \
+	web serve install uninstall deb clean
 
 all: programs
 
@@ -129,6 +132,20 @@ test-asan: build-asan
 	$(call stamp,start)
 	cd build/asan && $(CTEST)
 	$(call stamp,end)
+
+# The fuzz targets of the plain build (built where clang++ is there), each
+# in build/tests with its corpus there, which it adds to; what one finds is
+# written beside it (NAME-crash-...), its output into NAME-fuzz.log, and its
+# last line shown.
+FUZZERS := parametri driver keys run
+fuzz: build
+	@cd build/tests && pids=; for f in $(FUZZERS); do \
+	  extra=; [ $$f = run ] && extra=-max_len=2048; \
+	  ./$${f}_fuzz -max_total_time=$(SECONDS) -timeout=60 $$extra -dict=$(CURDIR)/tests/fuzz/$$f.dict \
+	    -artifact_prefix=$$f- $$f-korpus >$$f-fuzz.log 2>&1 & pids="$$pids $$!"; \
+	done; ok=0; for p in $$pids; do wait $$p || ok=1; done; \
+	for f in $(FUZZERS); do echo "$$f: $$(grep -a 'DONE\|ERROR\|run_fuzz:' $$f-fuzz.log | tail -1)"; done; \
+	exit $$ok
 
 bench: build bench-web
 	build/bench/kymo_bench
