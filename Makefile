@@ -78,7 +78,7 @@ stamp = @mkdir -p build/times && date +%s.%N > build/times/$@.$(1)
 # The plain build, configured for the programs alone by make and make run,
 # without the tools of the tests (unless it has its tests already), and
 # with its tests by the steps that need them, after their set-up.
-with_tests := $(filter build check test test-plain bench bench-web docs install,$(MAKECMDGOALS))
+with_tests := $(filter build check test test-plain fuzz bench bench-web docs install,$(MAKECMDGOALS))
 testing := $(if $(with_tests),-DBUILD_TESTING=ON,$(if $(wildcard build/CMakeCache.txt),,-DBUILD_TESTING=OFF))
 configure: deps-native $(if $(with_tests),deps-check)
 	cmake -S . -B build -DKYMO_WERROR=$(WERROR) $(testing) >/dev/null
