@@ -1,0 +1,117 @@
+// KYMO-REF - the reflection of a wave. The left end of the string starts to
+// oscillate as in KYMO-GEN; at the right end, fixed (a wall) or free (a ring
+// on a rod), the wave comes back, upside down from a fixed end and upright
+// from a free one, and the two make a standing wave with a node at a fixed
+// end and an antinode at a free one. A key switches the source off: the
+// train runs to the end and back off the string.
+//
+// KYMO-REF [pause] [kraj]: kraj 1 is the free end, any other value the fixed
+// end.
+//
+// Wave 1, the incident wave, is KYMO-GEN's: red, from point 0. Wave 2, the
+// reflected wave, is wave 1 gone on past point 48 and come back (the frame's
+// reflected placement): once the incident front has reached the end, the
+// reflected wave at point x is odboj times the incident wave continued to
+// the distance 96 - x from the source, blue, and the white resultant their
+// sum. At a fixed end the two cancel at point 48 in every frame; at a free
+// end it swings by twice the amplitude. Once the reflected front has come
+// back to point 0 the resultant stands: nodes every 8 points (half of the
+// 16.02 points of a wavelength) from point 48 at a fixed end, from point 44
+// at a free one, where the antinodes lie every 8 points from point 48.
+#include "kymo.h"
+
+namespace kymo {
+
+const Parametri parametri = {50, 2.55f, 15, 50, 2.55f, 15, 4, 1, 15, 48, 3};
+
+const Program program = {
+    .pozadina = {0, 20, 20},
+    .poruka = "[ikni bilo koji botun za prekid:",
+    .sjena = 4,
+    .prednja = 12,
+    .autor = "Brumo TEKA\xf8 inc.",
+    .kutija = {240, 17, 400, 29},
+    .obrub = {239, 16, 399, 28},
+    .ploca = {5, 65, 632, 323},
+    .rub = {4, 64, 631, 322},
+    .drugi = odbijeno,
+    .stanka = true,
+    .brisac = {15, 167, 30, 181},
+    .bojaBrisaca = true,
+    .tipka = ugasi,
+};
+
+bool slobodan() {
+    return odboj > 0;
+}
+
+// The title, and the kind of end under the title box.
+void Naslov() {
+    outtextxy(246, 20, "  ODBIJANJE VALA");
+    if (slobodan())
+        outtextxy(268, 40, "slobodni kraj");
+    else
+        outtextxy(276, 40, "~vrsti kraj");
+}
+
+// An arrow pointing up at column b, its tip at row vrh and its foot at row
+// dno, as KYMO-STA's node arrow.
+void strelica(int b, int vrh, int dno) {
+    line(b, vrh, b, dno);
+    line(b, vrh, b - 3, vrh + 10);
+    line(b, vrh, b + 3, vrh + 10);
+}
+
+// One wavelength from node to node (points 0 and 16 at a fixed end, 4 and 20
+// at a free one) at the rows of KYMO-STA's; the end beside column 620 (a
+// dark wall, or a dark rod along the free end's swing) and the arrow at the
+// end point: "cvor" with the tilde over the c at a fixed end, below the
+// strings; "trbuh" at a free end, below the free end's swing.
+void Oznake() {
+    setcolor(1);
+    if (slobodan()) {
+        mjera((int)(3600 / rez - 4), (int)(3600 / rez + 13), (int)(13200 / rez - 4),
+              (int)(13200 / rez - 21), 290, 285);
+        outtextxy(120, 275, "valna duljina");
+        strelica(621, 282, 300);
+        outtextxy(582, 303, "trbuh");
+        setcolor(8);
+        setlinestyle(0, 0, 3);
+        line(626, 68, 626, 280);
+        setlinestyle(0, 0, 1);
+    } else {
+        mjera((int)(1200 / rez - 4), (int)(1200 / rez + 13), (int)(10800 / rez - 4),
+              (int)(10800 / rez - 21), 290, 285);
+        outtextxy(70, 275, "valna duljina");
+        strelica(621, 240, 277);
+        outtextxy(590, 279, "~");
+        outtextxy(591, 279, "cvor");
+        setcolor(8);
+        setfillstyle(1, 8);
+        bar(625, 104, 630, 236);
+        setcolor(15);
+        for (int r = 104; r < 236; r += 8)
+            line(625, r + 5, 630, r);
+    }
+}
+
+// The resultant carries white beads on its nodes, every eighth point from the
+// first node (point 0 at a fixed end, point 4 at a free one), and at a free
+// end one more on the end, the ring on the rod; the two waves beads of their
+// own colour on every sixteenth point from the first node.
+short cvor() {
+    return slobodan() ? 4 : 0;
+}
+short prva(signed char) {
+    return 0;
+}
+bool zrno(short tocka, signed char col) {
+    if (col == col3)
+        return (tocka - cvor()) % 8 == 0 || (slobodan() && tocka == rez);
+    return (tocka - cvor()) % 16 == 0;
+}
+signed char bojaZrna(signed char col) {
+    return col == col3 ? 15 : (signed char)(col + 8);
+}
+
+} // namespace kymo
