@@ -1,7 +1,7 @@
 // The figures of the lesson tools, from the program's own parameters: each
 // wave's wavelength and period and how its pattern moves, the node spacing of
-// a standing wave, the beat period of two frequencies, the path difference;
-// and the samples of the string that shows the sum.
+// a standing wave and, of a reflection's, the kind of node at the far end, the beat period of two
+// frequencies, the path difference; and the samples of the string that shows the sum.
 //
 // A point at distance x from a wave's source has in frame t the phase
 // t * Omg + x / v. From point to point the phase grows by 1 / v, so one
@@ -72,16 +72,21 @@ void mjere(layer::Figures &m) {
         double d = ostatak(Omg1) - ostatak(Omg2);
         d -= std::round(d);
         m.beat = d == 0 ? 0 : 1 / std::fabs(d);
-    } else if (program.drugi == zrcalno) {
+    } else if (program.drugi == zrcalno || program.drugi == odbijeno) {
         // Waves of one frequency from the two ends: the phases of the two at
         // point p differ by p (1/v1 + 1/v2) and a constant, the same in every
         // frame, so the sum stands, with a node every 2 pi / (1/v1 + 1/v2)
-        // points; half a wavelength for equal speeds.
+        // points; half a wavelength for equal speeds. A wave and its
+        // reflection are such two: at a fixed end they cancel, a node; at a
+        // free end they add, an antinode, with the first node a quarter of a
+        // wavelength from it.
         double s = 1 / (double)v1 + 1 / (double)v2;
         if (s != 0) {
             m.nodes = puniKrug / std::fabs(s) * 600 / rez;
             m.nodes_half = v1 == v2;
         }
+        if (program.drugi == odbijeno)
+            m.end = odboj > 0 ? layer::end_free : layer::end_fixed;
     }
     if (pomice()) {
         m.eighths = (int)Lmbd8;

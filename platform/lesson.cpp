@@ -41,8 +41,8 @@ bool same(const WaveFigures &a, const WaveFigures &b) {
 bool same(const Figures &a, const Figures &b) {
     return a.waves == b.waves && a.alike == b.alike && same(a.wave[0], b.wave[0]) &&
            same(a.wave[1], b.wave[1]) && a.pause_ms == b.pause_ms && a.nodes == b.nodes &&
-           a.nodes_half == b.nodes_half && a.beat == b.beat && a.eighths == b.eighths &&
-           a.path == b.path;
+           a.nodes_half == b.nodes_half && a.end == b.end && a.beat == b.beat &&
+           a.eighths == b.eighths && a.path == b.path;
 }
 
 // A number with the given decimals, a decimal comma in Croatian.
@@ -166,6 +166,13 @@ std::string lesson_text(bool english) {
     if (f.nodes > 0)
         r += std::string(english ? "; nodes every " : "; \xc4\x8dvorovi svakih ") +
              (f.nodes_half ? "\xce\xbb/2 = " : "") + number(f.nodes, 1, english) + " px";
+    if (f.end == end_fixed)
+        r += english ? "; a node at the fixed end" : "; \xc4\x8dvor na \xc4\x8dvrstom kraju";
+    if (f.end == end_free)
+        r += std::string(english ? "; an antinode at the free end, the first node "
+                                 : "; trbuh na slobodnom kraju, prvi \xc4\x8dvor ") +
+             "\xce\xbb/4 = " + number(f.nodes / 2, 1, english) +
+             (english ? " px from it" : " px od njega");
     if (f.beat > 0)
         r += std::string(english ? "; beats: " : "; udari: ") + period(f.beat, english);
     if (f.eighths >= 0)

@@ -52,6 +52,7 @@ struct WaveFigures {
     double wavelength; // in pixels: 2 pi |v| points of 600 / rez pixels each
     double period;     // in frames: 1 / |r|; 0 when the wave stands still
 };
+enum { end_fixed = 1, end_free = 2 };
 struct Figures {
     int waves;           // 1 or 2
     bool alike;          // wave 2 has wave 1's wavelength, period and motion
@@ -59,6 +60,8 @@ struct Figures {
     double pause_ms;     // the program's own pause after each frame
     double nodes;        // node spacing in pixels of a standing wave; 0: none
     bool nodes_half;     // nodes is half of the two waves' one wavelength
+    int end;             // the far end at which wave 2 is wave 1's reflection:
+                         // 0 none, end_fixed or end_free
     double beat;         // beat period in frames of two frequencies; 0: none
     int eighths;         // path difference in eighths of a wavelength; -1: none
     double path;         // the path difference in pixels (the sources' distance)
@@ -77,9 +80,12 @@ long lesson_figures_said();
 // for each wave "λ = 200,3 px, T = 1,88 s, f = 0,532 Hz, v = 106,5 px/s",
 // once for two alike waves and "1. val: ...; 2. val: ..." otherwise; a wave
 // that does not move forward says how it moves instead of its numbers; then
-// the node spacing, the beat period, the path and phase differences, where
-// the program has them. Unpaced (fps 0 in a window) the period is in frames
-// and f and v are left out. "" before the frame has said any figures.
+// the node spacing, where the standing wave of a reflection has its nodes
+// ("čvor na čvrstom kraju" a node at the fixed end, "trbuh na slobodnom
+// kraju, prvi čvor λ/4 = 50,1 px od njega" an antinode at the free end and
+// the first node a quarter of a wavelength from it), the beat period, the
+// path and phase differences, where the program has them. Unpaced (fps 0 in a window) the period is
+// in frames and f and v are left out. "" before the frame has said any figures.
 std::string lesson_text(bool english);
 
 // SAMPLES: the displacement of each point of the string that shows the

@@ -239,6 +239,19 @@ const Case cases[] = {
      0},
     // Two equal waves from the two ends: nodes λ/2 = 100.14 px apart.
     {"KYMO-STA", "fixed", {}, 0, {{{}, 4, 12, 430, 3, 60, 660, 20, 620}}, 430, 600, 0, 0},
+    // A wave and its reflection: KYMO-GEN's wave (red alone until the
+    // reflected wave comes back to the source, about 786 frames) and nodes
+    // λ/2 apart once they stand.
+    {"KYMO-REF", "fixed end", {}, 0, {{{}, 4, 12, 430, 3, 60, 660, 20, 620}}, 830, 1000, 0, 0},
+    {"KYMO-REF",
+     "free end",
+     {"0", "1"},
+     0,
+     {{{"0", "1"}, 4, 12, 430, 3, 60, 660, 20, 620}},
+     830,
+     1000,
+     0,
+     0},
     // λ = 2π · 2.55 · 12 = 192.27 px; no pause, whatever the line says.
     {"KYMO-PHS", "fixed", {"50"}, 0, {{{"50"}, 4, 12, 560, 3, 60, 660, 20, 620}}, 0, 0, 0, 0},
     // The instructions' example: λ1 = 188.50 px, T1 = 43.83 frames; λ2 =
@@ -389,7 +402,7 @@ TEST_P(Figures, AgreeWithThePixels) {
     for (size_t k = 0; k < c.waves.size(); k++)
         check_wave(c, s, (int)k, c.waves[k]);
     if (c.nodes_to) {
-        Outcome r = run(c.line.empty() ? c.line : alone(c.line, 3), c.nodes_to);
+        Outcome r = run(c.line.size() < 12 ? c.line : alone(c.line, 3), c.nodes_to);
         std::vector<double> at = nodes(r, c.nodes_to, c.nodes_from, c.nodes_to);
         ASSERT_GE(at.size(), 3u);
         double spacing = (at.back() - at.front()) / (double)(at.size() - 1);
@@ -456,6 +469,35 @@ TEST(Motion, WhereNoWaveMovesForwardTheTextSaysSo) {
         // A beat of two frequencies that both run; one frequency does not
         // beat, whichever way its waves run.
         EXPECT_EQ(s.f.beat > 0, w.beats);
+    }
+}
+#endif
+
+// KYMO-REF: the standing wave's nodes lie from the end where the text says:
+// the first one a node spacing from a fixed end, which is a node itself, half
+// of it from a free end, an antinode.
+#ifdef KYMO_REF
+TEST(Reflection, TheTextSaysWhereTheNodesLieFromTheEnd) {
+    struct {
+        std::vector<std::string> args;
+        double part; // of the node spacing, from the end to the first node
+        const char *hr, *en;
+    } ends[] = {
+        {{"0", "0"}, 1, "; \xc4\x8dvor na \xc4\x8dvrstom kraju", "; a node at the fixed end"},
+        {{"0", "1"},
+         0.5,
+         "; trbuh na slobodnom kraju, prvi \xc4\x8dvor \xce\xbb/4 = 50,1 px od njega",
+         "; an antinode at the free end, the first node \xce\xbb/4 = 50.1 px from it"},
+    };
+    for (auto &e : ends) {
+        Said s = said(e.args);
+        EXPECT_NE(s.hr.find(e.hr), std::string::npos) << s.hr;
+        EXPECT_NE(s.en.find(e.en), std::string::npos) << s.en;
+        Outcome r = run(e.args, 1000);
+        std::vector<double> at = nodes(r, 1000, 830, 1000);
+        ASSERT_GE(at.size(), 3u);
+        // The end point, point 48, is at column 620.
+        EXPECT_NEAR(620 - at.back(), s.f.nodes * e.part, 1.5) << ::testing::PrintToString(at);
     }
 }
 #endif
