@@ -18,6 +18,12 @@
 // back to point 0 the resultant stands: nodes every 8 points (half of the
 // 16.02 points of a wavelength) from point 48 at a fixed end, from point 44
 // at a free one, where the antinodes lie every 8 points from point 48.
+//
+// The sums' bounds: each wave's samples lie within -50 to 50, so the
+// resultant within -100 to 100, in 16 bits; the reflected wave's path,
+// points 0 to 97, fits the 8 bits of its front and tail. Its point beyond
+// the left end, and its points short of the right end, have no place in a
+// row: they are dropped.
 #include "kymo.h"
 
 namespace kymo {

@@ -10,17 +10,19 @@
 // A reflected wave 2 is wave 1 gone on past the right end: with wave 1's
 // parameters its phases, and so its front, are wave 1's point for point,
 // and its path runs on from the end, where the front of wave 1 stops at
-// rez + 1, to 2 rez + 1. Its point at distance d (rez to 2 rez) is entry
-// 2 rez - d, the string's point d - rez to the left of the end, with the
-// sample times odboj; its points short of the end (d < rez) are wave 1's own
-// and have no entry. Its tail is wave 1's until that has left the string
-// (in a frame in which it takes wave 1's, it moves no further); from then on
-// it follows the crossings of the rest line as wave 1 would have there (the
-// sample divided by odboj), so that the train's end runs back from the end
-// as it came, by at most one point a frame. Once wave 1 has left the string it is held
-// at rest at the end in both of its rows (the frame leaves in a finished
-// wave's other row its last sample there), so that the end point always
-// holds the sum of the two that the kind of end gives: 0 at a fixed end.
+// rez + 1, to 2 rez + 1 (at most 109, within the 8 bits of front and tail).
+// Its point at distance d (rez to 2 rez) is entry 2 rez - d, the string's
+// point d - rez to the left of the end, with the sample times odboj; its
+// points short of the end (d < rez) are wave 1's own and have no entry, nor
+// has its front beyond the left end (entry -1). Its tail is wave 1's until
+// that has left the string (in a frame in which it takes wave 1's, it moves
+// no further); from then on it follows the crossings of the rest line as
+// wave 1 would have there (the sample divided by odboj), so that the train's
+// end runs back from the end as it came, at most one point a frame. Once
+// wave 1 has left the string it is held at rest at the end in both of its
+// rows (the frame leaves in a finished wave's other row its last sample
+// there), so that the end point always holds the sum that the kind of end
+// gives: 0 at a fixed end.
 #include "kymo.h"
 
 #include <cmath>
