@@ -15,7 +15,9 @@
 // started and stopped while the program runs (the window's recording key,
 // the page's button); the file (or the memory behind it) is written as the
 // pictures come, through giflib's output function.
-#include "layer.h"
+#include "gif.h"
+#include "pages.h"
+#include "trace.h"
 
 #include <cstdio>
 #include <cstring>

@@ -23,10 +23,17 @@
 // the program (see x_error); every other X error is handled as Xlib does. A
 // server that goes ends the program with status 1, its recording and trace
 // complete (see x_gone_error).
+#include "console.h"
 #include "device.h"
+#include "keyboard.h"
 #include "keys.h"
-#include "layer.h"
 #include "lesson.h"
+#include "outputs.h"
+#include "pace.h"
+#include "pages.h"
+#include "png_file.h"
+#include "tools.h"
+#include "trace.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
