@@ -14,7 +14,7 @@
 // added. The run ends once the tail has passed 2L.
 #include "harness.h"
 #include "kymo.h"
-#include "layer.h"
+#include "pages.h"
 
 #include <cmath>
 #include <cstring>
