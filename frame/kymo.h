@@ -81,8 +81,7 @@ struct Program {
 };
 extern const Program program;
 
-// The fixed parameters of the programs whose command line is only a pause
-// (and the kind of the far end, where wave 2 is reflected).
+// The fixed parameters of the programs whose command line is only a pause.
 struct Parametri {
     float A1, v1, Ni1, A2, v2, Ni2;
     signed char col1, col2, col3;

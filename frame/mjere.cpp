@@ -1,7 +1,8 @@
 // The figures of the lesson tools, from the program's own parameters: each
 // wave's wavelength and period and how its pattern moves, the node spacing of
-// a standing wave and, of a reflection's, the kind of node at the far end, the beat period of two
-// frequencies, the path difference; and the samples of the string that shows the sum.
+// a standing wave and, of a reflection's, what stands at the far end, the
+// beat period of two frequencies, the path difference; and the samples of
+// the string that shows the sum.
 //
 // A point at distance x from a wave's source has in frame t the phase
 // t * Omg + x / v. From point to point the phase grows by 1 / v, so one
