@@ -26,18 +26,20 @@
 // row: they are dropped.
 #include "kymo.h"
 
+#include <cstring>
+
 namespace kymo {
 
 const Parametri parametri = {50, 2.55f, 15, 50, 2.55f, 15, 4, 1, 15, 48, 3};
 
 const Program program = {
     .pozadina = {0, 20, 20},
-    .poruka = "[ikni bilo koji botun za prekid:",
+    .poruka = {"[ikni bilo koji botun za prekid:", "Hit any key to stop:"},
     .sjena = 4,
     .prednja = 12,
     .autor = "Brumo TEKA\xf8 inc.",
-    .kutija = {240, 17, 400, 29},
-    .obrub = {239, 16, 399, 28},
+    .kutija = {{240, 17, 400, 29}, {236, 17, 404, 29}},
+    .obrub = {{239, 16, 399, 28}, {235, 16, 403, 28}},
     .ploca = {5, 65, 632, 323},
     .rub = {4, 64, 631, 322},
     .drugi = odbijeno,
@@ -51,13 +53,17 @@ bool slobodan() {
     return odboj > 0;
 }
 
-// The title, and the kind of end under the title box.
+// The title, 6 pixels into its box (in English the box as wide as the title
+// and 8 pixels more, centred on the screen), and the kind of end centred
+// under it.
 void Naslov() {
-    outtextxy(246, 20, "  ODBIJANJE VALA");
-    if (slobodan())
-        outtextxy(268, 40, "slobodni kraj");
-    else
-        outtextxy(276, 40, "~vrsti kraj");
+    static const char *const tekst[2] = {"  ODBIJANJE VALA", "REFLECTION OF A WAVE"};
+    static const int stupac[2] = {246, 242};
+    outtextxy(stupac[jezik], 20, tekst[jezik]);
+    static const char *const kraj[2][2] = {{"~vrsti kraj", "fixed end"},
+                                           {"slobodni kraj", "free end"}};
+    const char *k = kraj[slobodan()][jezik];
+    outtextxy(320 - 4 * (int)std::strlen(k), 40, k);
 }
 
 // An arrow pointing up at column b, its tip at row vrh and its foot at row
@@ -69,18 +75,23 @@ void strelica(int b, int vrh, int dno) {
 }
 
 // One wavelength from node to node (points 0 and 16 at a fixed end, 4 and 20
-// at a free one) at the rows of KYMO-STA's; the end beside column 620 (a
-// dark wall, or a dark rod along the free end's swing) and the arrow at the
-// end point: "cvor" with the tilde over the c at a fixed end, below the
-// strings; "trbuh" at a free end, below the free end's swing.
+// at a free one) at the rows of KYMO-STA's, its label centred on column 122
+// or 172 in either language; the end beside column 620 (a dark wall, or a
+// dark rod along the free end's swing) and the arrow at the end point, its
+// label ending one pixel right of it: "cvor" with the tilde over the c, or
+// "node", at a fixed end, below the strings; "trbuh", or "antinode", at a
+// free end, below the free end's swing.
 void Oznake() {
+    static const char *const duljina[2] = {"valna duljina", "wavelength"};
+    int d = (int)std::strlen(duljina[jezik]) * 4;
     setcolor(1);
     if (slobodan()) {
         mjera((int)(3600 / rez - 4), (int)(3600 / rez + 13), (int)(13200 / rez - 4),
               (int)(13200 / rez - 21), 290, 285);
-        outtextxy(120, 275, "valna duljina");
+        outtextxy(172 - d, 275, duljina[jezik]);
         strelica(621, 282, 300);
-        outtextxy(582, 303, "trbuh");
+        static const char *const trbuh[2] = {"trbuh", "antinode"};
+        outtextxy(622 - 8 * (int)std::strlen(trbuh[jezik]), 303, trbuh[jezik]);
         setcolor(8);
         setlinestyle(0, 0, 3);
         line(626, 68, 626, 280);
@@ -88,10 +99,12 @@ void Oznake() {
     } else {
         mjera((int)(1200 / rez - 4), (int)(1200 / rez + 13), (int)(10800 / rez - 4),
               (int)(10800 / rez - 21), 290, 285);
-        outtextxy(70, 275, "valna duljina");
+        outtextxy(122 - d, 275, duljina[jezik]);
         strelica(621, 240, 277);
-        outtextxy(590, 279, "~");
-        outtextxy(591, 279, "cvor");
+        if (jezik == 0)
+            outtextxy(590, 279, "~");
+        static const char *const cvor[2] = {"cvor", "node"};
+        outtextxy(591, 279, cvor[jezik]);
         setcolor(8);
         setfillstyle(1, 8);
         bar(625, 104, 630, 236);

@@ -147,7 +147,7 @@ TEST_P(Reflection, TheRunIsTheModels) {
     } else {
         EXPECT_EQ(swing_end, 0);
     }
-    // The run's end: the frame after the model's last is the last.
+    // The run's end: as many frames as the model's run.
     EXPECT_EQ(f.size(), n);
     for (const Polyline &p : f.back().shown)
         for (size_t x = 0; x < p.points.size(); x++)
