@@ -22,7 +22,7 @@
 //   events  Takes the events that have come, without waiting: each key
 //           pressed becomes its codes in the keyboard buffer (key_push),
 //           closing the window is Esc (27). The device's own keys (Pause,
-//           Print Screen, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
+//           Print Screen and F11, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
 //           and give no codes; while a Pause lasts it holds the program here
 //           until the next key, letting one frame through for each `.`
 //           (step_due: a page shown since, held again). The headless device
@@ -50,7 +50,8 @@
 //           (title_text). The window adds " - pauza" and the lesson's
 //           figures to it while a Pause lasts, says at open for a few
 //           seconds which keys are its own, and shows a notice there for a
-//           few seconds when a Print Screen fails. The headless device has
+//           few seconds of where a picture or a recording went, or that it
+//           could not be written. The headless device has
 //           none.
 //   close   Closes the device; harmless when it is closed.
 //   key     A device key of the key script (layer.h: pause, step, slower,

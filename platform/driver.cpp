@@ -38,6 +38,19 @@ bool number(const std::string &s, long lo, long hi, long &out) {
     return out >= lo && out <= hi;
 }
 
+// The saved pictures' size, "WIDTH x HEIGHT" (blanks around the x or none),
+// each from 1 to max_picture.
+bool picture_size(const std::string &s, int &w, int &h) {
+    size_t x = s.find('x');
+    long a, b;
+    if (x == std::string::npos || !number(trim(s.substr(0, x)), 1, max_picture, a) ||
+        !number(trim(s.substr(x + 1)), 1, max_picture, b))
+        return false;
+    w = (int)a;
+    h = (int)b;
+    return true;
+}
+
 bool key_codes(const std::string &tok, std::string &codes) {
     long n;
     if (number(tok, 0, 255, n)) {
@@ -301,6 +314,10 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.limit = n;
             else
                 err = bad + " (cijeli broj od 0 do 999999999)", ok = false;
+        } else if (key == "picture") {
+            if (!picture_size(value, s.picture_w, s.picture_h))
+                err = bad + " (\"{irina x visina\", od 1 do 4096, na primjer 1280 x 960)",
+                ok = false;
         } else if (key == "keys") {
             std::string why;
             if (!parse_keys(value, s.keys, why))

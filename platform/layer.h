@@ -64,6 +64,8 @@ struct Settings {
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
+    int picture_w = 1280;       // the saved pictures' size (saved_column, saved_row)
+    int picture_h = 960;
 };
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
@@ -244,21 +246,43 @@ void write_frame();
 // ext "gif", of the n-th recording of its recording key.
 std::string picture_name(const std::string &program, int n, const char *ext = "png");
 
-// Writes a 640 x 350 page as an indexed PNG in the given palette into a file
-// open for writing, which stays open (native/png.cpp; the browser edition
-// writes no PNG file: false).
-bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]);
+// The saved pictures (Print Screen, the picture key, the recording key and
+// the page's buttons) are w x h pixels, the driver file's picture setting
+// (1280 x 960 unless it says otherwise), the shape in which the window shows
+// the page: each pixel of the saved picture is the page pixel under its
+// centre, pixel i of w (row j of h) the page's column (2i + 1) W / 2w (row
+// (2j + 1) H / 2h), rounded down. That is the page pixel that the window's
+// sample of a place of that size weighs most, without the blend of the one
+// place pixel where two page pixels meet, so that every edge stays crisp and
+// the picture keeps the page's 16 colours. At 1280 x 960 each page pixel is 2
+// columns wide and 2 or 3 rows tall (2.74 on average). At W x H it is the
+// page itself, as the driver file's frames and record keep it.
+// Each side of a saved picture is 1 to max_picture pixels.
+constexpr int max_picture = 4096;
+inline int saved_column(int i, int w) {
+    return (int)((2LL * i + 1) * W / (2LL * w));
+}
+inline int saved_row(int j, int h) {
+    return (int)((2LL * j + 1) * H / (2LL * h));
+}
+
+// Writes a page as an indexed PNG of w x h pixels (saved_column, saved_row;
+// W x H is the page as it is) in the given palette into a file open for
+// writing, which stays open (native/png.cpp; the browser edition writes no
+// PNG file: false).
+bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3], int w = W, int h = H);
 
 // The animated GIF recording (gif.cpp), one at a time. record_start begins
 // one into f, open for writing, which it owns from then on (it is closed
-// even when the recording cannot begin); name is what a message about it
-// names. False when a recording is going on already or f is null.
-// record_open begins the driver file's, into the file at path (err says
-// when it cannot be opened). record_frame says that from time ns on the
+// even when the recording cannot begin), of pictures w x h pixels large
+// (saved_column, saved_row; W x H is the page as it is); name is what a
+// message about it names. False when a recording is going on already or f
+// is null. record_open begins the driver file's, of the page as it is, into
+// the file at path (err says when it cannot be opened). record_frame says that from time ns on the
 // screen shows the visual page as it stands. record_close ends the
 // recording at time ns and closes its file; false, said once on the error
 // output, when the file could not be written whole (true with none going on).
-bool record_start(FILE *f, const std::string &name);
+bool record_start(FILE *f, const std::string &name, int w = W, int h = H);
 bool record_open(const char *path, std::string &err);
 bool recording();
 void record_frame(long long ns);

@@ -56,7 +56,7 @@ bool record_key(bool &own, std::string &file) {
     FILE *f = fresh_file("gif", file);
     if (!f)
         return false;
-    if (!record_start(f, "F12: " + printable(file))) {
+    if (!record_start(f, "F12: " + printable(file), settings.picture_w, settings.picture_h)) {
         errno = EIO;
         return false;
     }

@@ -104,7 +104,7 @@ const kymo = (() => {
     // failure of the page's own.
     const view = {
         state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
-        waited: false, exit: undefined, crash: null, failure: null,
+        waited: false, exit: undefined, crash: null, failure: null, saved: null,
     };
 
     let waitingShown = null;
@@ -161,15 +161,37 @@ const kymo = (() => {
                     dueNs = Math.trunc((performance.now() + ms) * 1e6);
             });
         },
-        // Print Screen: what the canvas shows, made the visible page now,
-        // through the canvas's own PNG encoder.
-        download(name) {
+        // Print Screen: what the canvas shows, made the visible page now, at
+        // the saved pictures' size w x h, each pixel the page pixel under its
+        // centre (as the window's own pictures are), through the canvas's
+        // own PNG encoder.
+        download(name, w, h) {
             paint();
-            canvas.toBlob(blob => offer(name, blob), 'image/png');
+            const from = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+            const big = document.createElement('canvas');
+            big.width = w;
+            big.height = h;
+            const c = big.getContext('2d');
+            const to = c.createImageData(w, h);
+            const src = new Uint32Array(from.data.buffer), dst = new Uint32Array(to.data.buffer);
+            const column = new Int32Array(w);
+            for (let i = 0; i < w; i++)
+                column[i] = Math.floor(((2 * i + 1) * canvas.width) / (2 * w));
+            for (let j = 0, k = 0; j < h; j++) {
+                const row = Math.floor(((2 * j + 1) * canvas.height) / (2 * h)) * canvas.width;
+                for (let i = 0; i < w; i++)
+                    dst[k++] = src[row + column[i]];
+            }
+            c.putImageData(to, 0, 0);
+            big.toBlob(blob => {
+                offer(name, blob);
+                say(`slika: ${name}`);
+            }, 'image/png');
         },
         // A recording that the program made (F12, the button "Snimi").
         downloadBytes(name, bytes) {
             offer(name, new Blob([bytes], { type: 'image/gif' }));
+            say(`snimka: ${name}`);
         },
         recording(on) {
             const b = document.querySelector('#alati [data-key="F12"]');
@@ -230,6 +252,8 @@ const kymo = (() => {
         const p = program;
         if (view.failure)
             return [view.failure, true];
+        if (view.saved)
+            return [view.saved];
         if (ended) {
             if (view.crash !== null)
                 return [kymoTekst('Program se srušio: ', 'The program crashed: ') + view.crash, true];
@@ -290,6 +314,19 @@ const kymo = (() => {
         endNote.hidden = !ended;
         if (program === 'UPUTE')
             buttons.hidden = ended;
+    }
+
+    // Where a picture or a recording went ("slika: KYMO-STA-0001.png"), in
+    // the status line for a few seconds.
+    let savedTimer = 0;
+    function say(text) {
+        view.saved = text;
+        clearTimeout(savedTimer);
+        savedTimer = setTimeout(() => {
+            view.saved = null;
+            tell();
+        }, 4000);
+        tell();
     }
 
     // A file for the reader to download.
