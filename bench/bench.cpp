@@ -5,7 +5,8 @@
 // 2 (and its memory at 25), and its pace over a minute at 70 and 35 frames a
 // second.
 #include "kymo.h"
-#include "layer.h"
+#include "pages.h"
+#include "png_file.h"
 #include "xserver.h"
 
 #include <benchmark/benchmark.h>

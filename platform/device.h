@@ -54,7 +54,7 @@
 //           could not be written. The headless device has
 //           none.
 //   close   Closes the device; harmless when it is closed.
-//   key     A device key of the key script (layer.h: pause, step, slower,
+//   key     A device key of the key script (driver.h: pause, step, slower,
 //           faster, record), at its moment: what the device's own key of
 //           that name does (Pause, `.` in a pause, `-`, `+`, F12).
 //   unpaced The pace of a driver file's fps = 0, in pages a second: 0 (no
@@ -68,7 +68,7 @@
 //           by more than a period (pace.cpp).
 #pragma once
 
-#include "layer.h"
+#include "driver.h"
 
 #include <string>
 

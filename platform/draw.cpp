@@ -1,8 +1,11 @@
 // The drawing primitives: lines, bars, rectangles and text on the active page,
 // clipped to the screen. graphics.h says exactly which pixels each one sets.
+#include "draw.h"
+#include "font.h"
 #include "graphics.h"
-#include "layer.h"
 #include "letters.h"
+#include "pages.h"
+#include "trace.h"
 
 #include <bit>
 #include <cstring>

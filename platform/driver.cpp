@@ -9,8 +9,10 @@
 // file (frames by the folder's own path). Every error names the file and
 // line, in the programs' Croatian 7-bit encoding, since it is printed after
 // "Gre{ka: ", with each byte outside 0x20 to 0x7E shown as \xHH.
+#include "driver.h"
+#include "png_file.h"
 #include "keys.h"
-#include "layer.h"
+#include "trace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -122,7 +124,7 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 namespace {
 
 // The largest driver file read, far above any real one (the longest line is
-// in layer.h).
+// max_line, driver.h).
 constexpr size_t max_file = 64 * 1024;
 
 // Reads the whole driver file into text. Only a regular file of at most

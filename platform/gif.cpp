@@ -11,13 +11,16 @@
 // Each frame after the first stores only the rectangle in which it differs
 // from the frame before. The pictures are the page as it is (the driver
 // file's record) or the saved pictures' size, each pixel the page pixel under
-// its centre (saved_column, saved_row, layer.h).
+// its centre (saved_column, saved_row, png_file.h).
 //
 // One recording at a time: the driver file's, for the whole run, or one
 // started and stopped while the program runs (the window's recording key,
 // the page's button); the file (or the memory behind it) is written as the
 // pictures come, through giflib's output function.
-#include "layer.h"
+#include "gif.h"
+#include "pages.h"
+#include "png_file.h"
+#include "trace.h"
 
 #include <cstdio>
 #include <cstring>

@@ -17,6 +17,9 @@
 // (the keys swallowed), and so does the end of the script. The clock stands
 // still while the program is held.
 #include "device.h"
+#include "keyboard.h"
+#include "tools.h"
+#include "trace.h"
 
 namespace layer {
 namespace {

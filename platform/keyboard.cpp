@@ -1,8 +1,14 @@
 // The keyboard of the graphics mode: the buffer that the device and the key
 // script fill, the script's groups at their kbhit calls, and getch, kbhit and
 // delay while the graphics mode is open (outside it they go to the console).
+#include "console.h"
 #include "device.h"
-#include "layer.h"
+#include "keyboard.h"
+#include "outputs.h"
+#include "pace.h"
+#include "pages.h"
+#include "tools.h"
+#include "trace.h"
 
 namespace layer {
 namespace {

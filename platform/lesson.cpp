@@ -1,7 +1,6 @@
 // What the frame says of its run (lesson.h), kept for the devices, and the
 // figures said as a line of text.
 #include "lesson.h"
-#include "layer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -99,4 +99,12 @@ bool lesson_sample(long ago, int p, short &s);
 // Points of the last row said (0 before the first).
 int lesson_points();
 
+// THE PACE, which the layer itself tells (pace.cpp), not the frame: fps
+// pages a second (0: unpaced) and the factor 2^speed of the slower and
+// faster keys, for the figures' seconds.
+void lesson_pace(int fps, int speed);
+// How long a frame of the program lasts in that pace, in seconds: (1/fps +
+// the program's pause) / 2^speed; 0 unpaced.
+double lesson_frame_seconds();
+
 } // namespace layer

@@ -4,7 +4,13 @@
 // on a FIFO or a device). Also the one naming of the pictures that the
 // screen's Print Screen key saves and of the recordings of its recording
 // key, and the fresh files they are written into.
-#include "layer.h"
+#include "driver.h"
+#include "gif.h"
+#include "outputs.h"
+#include "pages.h"
+#include "png_file.h"
+#include "tools.h"
+#include "trace.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -9,7 +9,9 @@
 // keys (2^speed) divides every time of the schedule and every pause: at 1/4
 // a page's period and a pause last four times as long.
 #include "device.h"
-#include "layer.h"
+#include "lesson.h"
+#include "pace.h"
+#include "tools.h"
 
 namespace layer {
 namespace {

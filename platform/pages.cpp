@@ -1,8 +1,18 @@
 // The graphics mode: the pages and the palette, initgraph and closegraph,
 // the pages shown on the device, and the errors of initgraph.
+#include "console.h"
 #include "device.h"
+#include "draw.h"
+#include "driver.h"
+#include "gif.h"
 #include "graphics.h"
-#include "layer.h"
+#include "keyboard.h"
+#include "outputs.h"
+#include "pace.h"
+#include "pages.h"
+#include "places.h"
+#include "tools.h"
+#include "trace.h"
 
 #include <algorithm>
 #include <cstdlib>

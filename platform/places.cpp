@@ -1,6 +1,7 @@
 // Where the driver file is looked for: the current directory, the user's
 // configuration folder, and the default installed with the programs.
-#include "layer.h"
+#include "places.h"
+#include "trace.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,11 @@
 // The lesson's tools that the devices share: the step through a pause, and
 // the title that says the pace's factor.
 #include "device.h"
-#include "layer.h"
+#include "gif.h"
+#include "outputs.h"
+#include "pace.h"
+#include "tools.h"
+#include "trace.h"
 
 #include <cerrno>
 

@@ -1,7 +1,8 @@
 // The call trace: one line for each call of the program into the layer (see
-// layer.h), and the one rule by which the layer shows a byte of text that
+// trace.h), and the one rule by which the layer shows a byte of text that
 // may not reach a terminal as it is.
-#include "layer.h"
+#include "pages.h"
+#include "trace.h"
 
 namespace layer {
 

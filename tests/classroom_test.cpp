@@ -1,8 +1,8 @@
 // The keys that the window device handles itself, as a PC did, and never
 // passes to the program: Pause, Print Screen, Alt+Enter; and the recording,
 // the programs' own arrow keys, in a real window on a private X server.
+#include "font.h"
 #include "harness.h"
-#include "layer.h"
 #include "xvfb.h"
 
 #include <gif_lib.h>

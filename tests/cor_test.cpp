@@ -2,7 +2,7 @@
 // frame, and the two programs run in the headless device.
 #include "dva.h"
 #include "harness.h"
-#include "layer.h"
+#include "font.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,8 @@
 // The primitives against pixels worked out by hand.
+#include "draw.h"
+#include "font.h"
 #include "graphics.h"
-#include "layer.h"
+#include "pages.h"
 #include "reference_draw.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // regular file, too large, NUL bytes, control characters, a byte order mark,
 // CR LF line ends, and outputs that would write into the driver file itself
 // or into each other.
+#include "driver.h"
 #include "harness.h"
-#include "layer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The 8 x 8 font table, and fontgen's checking of the font file.
 
-#include "layer.h"
+#include "font.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>

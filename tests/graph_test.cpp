@@ -1,9 +1,10 @@
 // initgraph and the driver file, the key script of the headless device, the
 // call trace and the frames.
 #include "conio.h"
+#include "driver.h"
 #include "graphics.h"
 #include "harness.h"
-#include "layer.h"
+#include "pages.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

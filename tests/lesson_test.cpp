@@ -5,7 +5,6 @@
 // of a headless run with the same command line.
 #include "harness.h"
 #include "kymo.h"
-#include "layer.h"
 #include "lesson.h"
 
 #include <cmath>

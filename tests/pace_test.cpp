@@ -9,7 +9,8 @@
 #include "device.h"
 #include "graphics.h"
 #include "harness.h"
-#include "layer.h"
+#include "keyboard.h"
+#include "pages.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The places the driver file is looked for, from the environment.
 #include "harness.h"
-#include "layer.h"
+#include "places.h"
 
 #include <cstdlib>
 #include <filesystem>

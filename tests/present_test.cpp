@@ -7,7 +7,8 @@
 #include "device.h"
 #include "graphics.h"
 #include "harness.h"
-#include "layer.h"
+#include "keyboard.h"
+#include "pages.h"
 
 #include <cstring>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // program run in the headless device.
 #include "harness.h"
 #include "kymo.h"
-#include "layer.h"
+#include "pages.h"
 
 #include <cmath>
 #include <cstring>

@@ -11,8 +11,8 @@
 // it in white the names of the five animations, as the first page of the
 // instructions lists them. Exit status 1 with a message when the graphics
 // mode cannot be opened.
+#include "font.h"
 #include "graphics.h"
-#include "layer.h"
 
 #include "conio.h"
 #include <cstdio>

@@ -1,8 +1,8 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, or the saved
-// pictures' size (saved_column, saved_row, layer.h), 4 bits per pixel,
-// the 16 palette entries widened from 6 to 8 bits (widen, layer.h),
+// pictures' size (saved_column, saved_row, png_file.h), 4 bits per pixel,
+// the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
 // compressed at zlib's fastest level.
-#include "layer.h"
+#include "png_file.h"
 
 #include <png.h>
 

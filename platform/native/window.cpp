@@ -28,10 +28,17 @@
 // the program (see x_error); every other X error is handled as Xlib does. A
 // server that goes ends the program with status 1, its recording and trace
 // complete (see x_gone_error).
+#include "console.h"
 #include "device.h"
+#include "keyboard.h"
 #include "keys.h"
-#include "layer.h"
 #include "lesson.h"
+#include "outputs.h"
+#include "pace.h"
+#include "pages.h"
+#include "png_file.h"
+#include "tools.h"
+#include "trace.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -312,7 +319,7 @@ void end_notice() {
 }
 
 // Print Screen and F11: the visible page in the current palette, at the
-// saved pictures' size (layer.h, saved_column), as NAME-0001.png,
+// saved pictures' size (png_file.h, saved_column), as NAME-0001.png,
 // NAME-0002.png, ... (fresh_file). A picture that cannot be written (a
 // read-only folder, a full disk, every name taken) is said (say_not_saved),
 // one that is written too (say_saved).

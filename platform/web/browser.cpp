@@ -38,8 +38,15 @@
 // said once on the error output as a frame that cannot be written), and a
 // driver file's recording stays in the page's memory.
 #include "device.h"
-#include "layer.h"
+#include "gif.h"
+#include "keyboard.h"
 #include "lesson.h"
+#include "outputs.h"
+#include "pace.h"
+#include "pages.h"
+#include "png_file.h"
+#include "tools.h"
+#include "trace.h"
 #include "web.h"
 
 #include <bit>

@@ -10,8 +10,8 @@
 // behind. With KYMO_LIBFUZZER this is a libFuzzer target built by clang++
 // with the address and undefined-behaviour sanitizers; otherwise it is
 // linked with replay.cpp, which feeds it the files of its corpus.
+#include "driver.h"
 #include "groups.h"
-#include "layer.h"
 
 #include <cstdint>
 #include <cstdio>

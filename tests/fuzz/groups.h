@@ -5,7 +5,7 @@
 // 1 on, after the group before it.
 #pragma once
 
-#include "layer.h"
+#include "driver.h"
 
 #include <vector>
 

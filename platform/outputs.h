@@ -1,0 +1,26 @@
+// outputs.h - the outputs that the driver file names (outputs.cpp), and the
+// names and fresh files of the pictures and recordings that the screen's
+// keys save. Internal to the layer.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace layer {
+
+// outputs_open opens the trace and the recording and makes the frames'
+// folder, or returns false with err set; write_frame writes the visual page
+// as the next frame.
+bool outputs_open(std::string &err);
+void write_frame();
+// The name of the n-th picture that the program named program saves on the
+// screen's Print Screen key: NAME-0001.png, NAME-0002.png and so on; with
+// ext "gif", of the n-th recording of its recording key.
+std::string picture_name(const std::string &program, int n, const char *ext = "png");
+// A fresh file NAME-0001.EXT, NAME-0002.EXT, ... (picture_name) in the
+// current folder, the first name not taken, made with O_EXCL so that no file
+// is ever overwritten; null with errno set when none can be made, name then
+// holding the name tried last.
+FILE *fresh_file(const char *ext, std::string &name);
+
+} // namespace layer
