@@ -16,7 +16,10 @@
 // as it would not fit the program's stack.
 //
 // Keys go to the program while the picture or the page itself has the
-// focus; Tab and Shift+Tab always move the focus through the page.
+// focus; Tab and Shift+Tab always move the focus through the page. A control
+// clicked or tapped (not one typed into, and not one reached by the keys)
+// gives the focus up at once, so that Space, the arrows and Esc go to the
+// program again; Tab goes on from that control.
 'use strict';
 
 const kymo = (() => {
@@ -614,6 +617,15 @@ const kymo = (() => {
             e.preventDefault();
         if (!e.repeat || (e.key !== 'Pause'))
             hand(e.key, mods);
+    });
+    // A click on a control (a pointer's: detail counts its clicks) leaves
+    // the keys to the program. The browser keeps the control's place in the
+    // order of Tab.
+    document.addEventListener('click', e => {
+        const c = document.activeElement;
+        if (e.detail === 0 || !c || forProgram(c) || c.matches('input:not([type="radio"]), textarea, select'))
+            return;
+        c.blur();
     });
     // Print Screen: some browsers deliver only its release.
     document.addEventListener('keyup', e => {
