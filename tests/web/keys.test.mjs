@@ -113,14 +113,14 @@ for (const [way, key] of ways) {
             for (const n of ['0001', '0002']) {
                 const [download] = await Promise.all([page.waitForEvent('download'), key.picture(page)]);
                 assert.equal(download.suggestedFilename(), `KYMO-STA-${n}.png`);
+                // The status line says where it went, for a few seconds.
+                await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
+                    `slika: KYMO-STA-${n}.png`);
                 const file = `${dir}/${n}.png`;
                 await download.saveAs(file);
                 const png = readPng(fs.readFileSync(file));
                 assert.deepEqual([png.width, png.height], saved);
                 assert.equal(difference(png.rgba, ref), null);
-                // The status line says where it went.
-                await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
-                    `slika: KYMO-STA-${n}.png`);
             }
             await closePage(page, assert);
         }));

@@ -55,13 +55,14 @@ test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture th
             const canvas = await canvasPixels(page);
             const [download] = await Promise.all([page.waitForEvent('download'), record()]);
             assert.equal(download.suggestedFilename(), `KYMO-STA-${n}.gif`);
+            // The status line says where it went, for a few seconds.
+            await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
+                `snimka: KYMO-STA-${n}.gif`);
             assert.equal(await on(), false);
             const file = `${dir}/${n}.gif`;
             await download.saveAs(file);
             const gif = decodeGif(file);
             assert.deepEqual(gif.size, saved);
-            await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
-                `snimka: KYMO-STA-${n}.gif`);
             // The moving run: many pictures, each shown a whole number of
             // 2 hundredths; the last one, the frozen canvas, until the
             // recording stopped.
