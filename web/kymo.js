@@ -649,6 +649,38 @@ const kymo = (() => {
         });
     }
     document.getElementById('cijeli').addEventListener('click', fullscreen);
+
+    // In full screen on a touch screen a tap on the picture shows a small
+    // bar of controls over it (pause, step, slower, faster, exit full
+    // screen) for a few seconds, and does what it does outside full screen
+    // too; a tap on the bar's buttons is theirs alone.
+    const bar = document.getElementById('traka');
+    let barTimer = 0;
+    function showBar(on) {
+        clearTimeout(barTimer);
+        bar.hidden = !on;
+        if (on)
+            barTimer = setTimeout(() => showBar(false), 4000);
+    }
+    box.addEventListener('pointerup', e => {
+        if (e.pointerType === 'touch' && document.fullscreenElement === box && !bar.contains(e.target))
+            showBar(true);
+    });
+    document.addEventListener('fullscreenchange', () => {
+        if (document.fullscreenElement !== box)
+            showBar(false);
+    });
+    bar.addEventListener('click', e => {
+        e.stopPropagation();
+        const b = e.target.closest('button');
+        if (!b)
+            return;
+        showBar(true);
+        if (b.id === 'izlaz')
+            fullscreen();
+        else if (running)
+            hand(b.dataset.key, 0);
+    });
     again.addEventListener('click', start);
     box.addEventListener('click', e => {
         const r = canvas.getBoundingClientRect();
