@@ -42,9 +42,10 @@ const char *utf8_letter(char c);
 // character as itself, the ten Croatian letters of the table as their 7-bit
 // characters, a letter that code page 437 has (e-acute, the degree sign,
 // pi, ...) as its byte there, which the font draws, and any other letter as
-// '?' (the en dash, U+2013, as '-'). Any other text (one with a byte above 0x7F that is not UTF-8,
-// such as a title written in code page 437) is copied unchanged, its first max bytes. A 7-bit text
-// is the same either way.
+// '?' (the en dash, U+2013, as '-'). Any other text (one with a byte above
+// 0x7F that is not UTF-8, such as a title written in code page 437) is
+// copied unchanged, its first max bytes. A 7-bit text is the same either
+// way.
 int pc_text(char *out, const char *text, int max);
 
 // Where a text typed in UTF-8 has the ten letters of the table, as pc_text
@@ -66,9 +67,11 @@ const char *title_letters(const char *text);
 // as font8x8 has them (bit 7 the leftmost pixel): the font's own c, s, z, d,
 // C, S, Z and D with the mark over (the caron, the acute) or through (the
 // stroke of d and D) them. The small letters keep the font's x-height
-// (rows 2 to 6) with the mark on rows 0 and 1; the capitals are shortened
-// to rows 1 to 6 under a mark on row 0, as the font's accented capitals are;
-// column 7 stays clear.
+// (rows 2 to 6) with the mark on rows 0 and 1 (d-stroke: the stroke across
+// its stem on row 1); the capitals with a mark are shortened to rows 1 to 6
+// under a mark on row 0, as the font's accented capitals are; D-stroke is
+// the D a column to the right, rows 0 to 6, the stroke across its stem on
+// row 3. Column 7 stays clear.
 extern const uint8_t title_glyph[11][8];
 // The UTF-8 bytes of letter number n (1 to 10).
 const char *marked_letter(int n);
