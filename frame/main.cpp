@@ -16,7 +16,11 @@
 // as it is. The Croatian letters of the thirteenth argument, the two-wave
 // programs' title, are marked first, so that the title that InitVar keeps
 // shows them as letters (keep_title); the other programs keep no title.
+//
+// The language of the texts is chosen first, so that a refusal of the
+// parameter line is said in it too.
 int main(int argc, char **argv) {
+    kymo::jezik = language();
     char marks[sizeof kymo::naslov] = {};
     if (argc > 13)
         layer::letter_marks(argv[13], marks, (int)sizeof marks - 1);
