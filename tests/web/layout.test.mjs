@@ -85,12 +85,15 @@ for (const [w, h, what] of sizes) {
 
 // On the classroom's screens the lesson's tools are in view with the
 // picture, without scrolling: the buttons of the pace and the recording,
-// the figures and the chart of a point.
+// the figures and the chart of a point, during a run with a point chosen.
 for (const [w, h] of [[1024, 768], [800, 600], [1280, 1024], [1366, 768], [1920, 1080]]) {
     for (const name of pages) {
         test(`${name} at ${w} x ${h}: the lesson's buttons, figures and chart in view with the picture`, async () => {
-            const page = await openPage(env, `${name}.html`, { viewport: { width: w, height: h } });
-            await untilWaiting(page);
+            const page = await openPage(env, `${name}.html?keys=space`, { viewport: { width: w, height: h } });
+            await page.waitForFunction(() => kymo.running() && document.body.dataset.waiting === '0');
+            await page.click('#tocka');
+            await page.click('#zaslon');
+            await page.waitForFunction(() => document.getElementById('grafikon').getClientRects().length > 0);
             const p = await page.evaluate(() => {
                 const at = el => {
                     const r = el.getBoundingClientRect();
