@@ -24,6 +24,10 @@ void page_shown() {
     pages++;
 }
 
+void tools_start() {
+    step_from = -1;
+}
+
 void step_begin() {
     step_from = pages;
 }
@@ -60,7 +64,7 @@ bool record_key(bool &own, std::string &file) {
     FILE *f = fresh_file("gif", file);
     if (!f)
         return false;
-    if (!record_start(f, "F12: " + printable(file), settings.picture_w, settings.picture_h)) {
+    if (!record_start(f, "F12: " + printable(file), file, settings.picture_w, settings.picture_h)) {
         errno = EIO;
         return false;
     }

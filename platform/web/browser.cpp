@@ -106,7 +106,7 @@ void toggle_recording() {
     if (recording())
         return;
     recording_name = picture_name(program_name, recording_number + 1, "gif");
-    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi", settings.picture_w,
+    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi", "", settings.picture_w,
                       settings.picture_h)) {
         std::free(recorded);
         recorded = nullptr;
