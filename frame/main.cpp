@@ -13,15 +13,21 @@
 // terminals and the page's form give it) becomes one byte a letter, in
 // place, so that the title's cut at 54 bytes is a cut at 54 letters
 // (letters.h says which byte each letter becomes); any other argument stays
-// as it is.
+// as it is. The Croatian letters of the thirteenth argument, the two-wave
+// programs' title, are marked first, so that the title that InitVar keeps
+// shows them as letters (keep_title); the other programs keep no title.
 //
 // The language of the texts is chosen first, so that a refusal of the
 // parameter line is said in it too.
 int main(int argc, char **argv) {
     kymo::jezik = language();
+    char marks[sizeof kymo::naslov] = {};
+    if (argc > 13)
+        layer::letter_marks(argv[13], marks, (int)sizeof marks - 1);
     for (int k = 1; k < argc; k++)
         layer::pc_text(argv[k], argv[k], INT_MAX);
     kymo::InitVar((short)(argc > 32767 ? 32767 : argc), argv);
+    layer::keep_title(kymo::naslov, marks);
     kymo::InitGraphics();
     kymo::DrawText();
     kymo::play();

@@ -22,7 +22,7 @@
 //   events  Takes the events that have come, without waiting: each key
 //           pressed becomes its codes in the keyboard buffer (key_push),
 //           closing the window is Esc (27). The device's own keys (Pause,
-//           Print Screen, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
+//           Print Screen and F11, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
 //           and give no codes; while a Pause lasts it holds the program here
 //           until the next key, letting one frame through for each `.`
 //           (step_due: a page shown since, held again). While a pause
@@ -54,8 +54,8 @@
 //           figures to it while a Pause lasts, says at open for a few
 //           seconds which keys are its own (until a title with the pace's
 //           factor comes, which it says at once), and shows a notice there
-//           for a few seconds when a Print Screen fails. The headless device
-//           has none.
+//           for a few seconds of where a picture or a recording went, or
+//           that it could not be written. The headless device has none.
 //   close   Closes the device; harmless when it is closed.
 //   key     A device key of the key script (driver.h: pause, step, slower,
 //           faster, record), at its moment: what the device's own key of

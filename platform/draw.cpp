@@ -3,6 +3,7 @@
 #include "draw.h"
 #include "font.h"
 #include "graphics.h"
+#include "letters.h"
 #include "pages.h"
 #include "trace.h"
 
@@ -248,7 +249,24 @@ void rectangle(int l, int t, int r, int b) {
 }
 
 void outtextxy(int x, int y, const char *text) {
-    trace("outtextxy", {x, y}, text ? text : "");
+    // The title's Croatian letters, drawn with their own glyphs and traced
+    // as their UTF-8 bytes (letters.h).
+    const char *marks = text ? title_letters(text) : nullptr;
+    if (marks) {
+        char shown[128 * 2 + 1];
+        size_t n = 0;
+        for (size_t k = 0; text[k] && n + 3 < sizeof shown; k++) {
+            if (const char *u = marked_letter(marks[k]))
+                while (*u)
+                    shown[n++] = *u++;
+            else
+                shown[n++] = text[k];
+        }
+        shown[n] = 0;
+        trace("outtextxy", {x, y}, shown);
+    } else {
+        trace("outtextxy", {x, y}, text ? text : "");
+    }
     if (!text)
         return;
     long long left = x;
@@ -257,9 +275,11 @@ void outtextxy(int x, int y, const char *text) {
             break;
         if (left <= -8)
             continue;
+        int mark = marks ? marks[p - (const unsigned char *)text] : 0;
+        const uint8_t *glyph = mark ? title_glyph[mark] : font8x8[*p];
         for (int r = 0; r < 8; r++)
             for (int c = 0; c < 8; c++)
-                if (font8x8[*p][r] >> (7 - c) & 1)
+                if (glyph[r] >> (7 - c) & 1)
                     plot(left + c, (long long)y + r);
     }
 }

@@ -14,6 +14,7 @@
 #include "keys.h"
 #include "language.h"
 #include "places.h"
+#include "png_file.h"
 #include "trace.h"
 
 #include <cerrno>
@@ -37,6 +38,7 @@ struct Texts {
     const char *line, *too_long, *nul, *expected;               // a line
     const char *bad_value, *for_key, *or_, *whole, *to, *empty; // a value
     const char *metres;                                         // the string's length
+    const char *picture;                                        // the pictures' size
     const char *unknown, *itself, *itself_end, *same, *in_line; // a key, the outputs
     const char *in_frames, *frames_of, *of_line;                // an output in the frames' folder
 };
@@ -56,6 +58,7 @@ const Texts texts[2] = {
         .to = " do ",
         .empty = "prazna vrijednost za ",
         .metres = " (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)",
+        .picture = " (\"{irina x visina\", od 1 do 4096, na primjer 1280 x 960)",
         .unknown = "nepoznat klju~ \"",
         .itself = " je sama datoteka ",
         .itself_end = "",
@@ -80,6 +83,7 @@ const Texts texts[2] = {
         .to = " to ",
         .empty = "empty value for ",
         .metres = " (a number of metres, above 0 and at most 1000, e.g. 1.5)",
+        .picture = " (\"width x height\", from 1 to 4096, e.g. 1280 x 960)",
         .unknown = "unknown key \"",
         .itself = " is the file ",
         .itself_end = " itself",
@@ -102,6 +106,19 @@ bool number(const std::string &s, long lo, long hi, long &out) {
         return false;
     out = std::strtol(s.c_str(), nullptr, 10);
     return out >= lo && out <= hi;
+}
+
+// The saved pictures' size, "WIDTH x HEIGHT" (blanks around the x or none),
+// each from 1 to max_picture.
+bool picture_size(const std::string &s, int &w, int &h) {
+    size_t x = s.find('x');
+    long a, b;
+    if (x == std::string::npos || !number(trim(s.substr(0, x)), 1, max_picture, a) ||
+        !number(trim(s.substr(x + 1)), 1, max_picture, b))
+        return false;
+    w = (int)a;
+    h = (int)b;
+    return true;
 }
 
 // A length in metres, more than 0 and at most 1000: decimal digits with at
@@ -433,6 +450,9 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.limit = n;
             else
                 err = bad + range(0, 999999999), ok = false;
+        } else if (key == "picture") {
+            if (!picture_size(value, s.picture_w, s.picture_h))
+                err = bad + x.picture, ok = false;
         } else if (key == "language") {
             // Taken before the other lines (language_of); here only checked.
             if (value != "hr" && value != "en")

@@ -34,6 +34,8 @@ struct Settings {
     double length = 0;          // the string's length in metres, the 600 px
                                 // from its first point to its last; 0: none
     int language = 0;           // the texts' language: 0 Croatian (hr), 1 English (en)
+    int picture_w = 1280;       // the saved pictures' size (png_file.h, saved_column)
+    int picture_h = 960;
 };
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,

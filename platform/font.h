@@ -6,7 +6,9 @@
 
 namespace layer {
 
-// Glyph c, row r (0 top), bit 7 the leftmost pixel.
+// Glyph c, row r (0 top), bit 7 the leftmost pixel. The two-wave programs'
+// title typed in UTF-8 draws its ten Croatian letters with glyphs of their
+// own in this font's style (letters.h, title_glyph).
 extern const uint8_t font8x8[256][8];
 
 } // namespace layer

@@ -9,7 +9,9 @@
 // the recording lasts as long as the run. A last picture that would last less
 // than 2 hundredths is left out and its time goes to the frame before it.
 // Each frame after the first stores only the rectangle in which it differs
-// from the frame before.
+// from the frame before. The pictures are the page as it is (the driver
+// file's record) or the saved pictures' size, each pixel the page pixel under
+// its centre (saved_column, saved_row, png_file.h).
 //
 // One recording at a time: the driver file's, for the whole run, or one
 // started and stopped while the program runs (the window's recording key,
@@ -18,6 +20,7 @@
 // be written whole is said once, when it ends, and its file removed.
 #include "gif.h"
 #include "pages.h"
+#include "png_file.h"
 #include "trace.h"
 
 #include <cstdio>
@@ -42,6 +45,20 @@ uint8_t pending[H][W], sampled[H][W], frame[H][W], last[H][W];
 uint8_t pending_pal[16][3], sampled_pal[16][3], frame_pal[16][3], last_pal[16][3];
 uint8_t global_pal[16][3];
 bool have_pending, have_sampled, have_frame, have_written;
+int out_w, out_h;                                  // the pictures' size
+short column_of[max_picture], row_of[max_picture]; // their page column, row
+GifPixelType line[max_picture];                    // one row of a picture
+
+// The first and last place pixel (of n, whose page pixels are at) that show
+// page pixels lo to hi; one place pixel when none does.
+void span(const short *at, int n, int lo, int hi, int &from, int &to) {
+    from = 0;
+    while (from < n - 1 && at[from] < lo)
+        from++;
+    to = n - 1;
+    while (to > from && at[to] > hi)
+        to--;
+}
 long long start_ns;    // the time of the first picture
 long long next_slot;   // the slot whose moment has not come yet
 long long frame_slot;  // the first slot of frame
@@ -69,7 +86,7 @@ void put(long long delay) {
     bool same_pal = std::memcmp(frame_pal, last_pal, sizeof last_pal) == 0;
     if (!have_written) {
         ColorMapObject *map = colour_map(frame_pal);
-        EGifPutScreenDesc(gif, W, H, 4, 0, map);
+        EGifPutScreenDesc(gif, out_w, out_h, 4, 0, map);
         GifFreeMapObject(map);
         std::memcpy(global_pal, frame_pal, sizeof global_pal);
         // Loop for ever, as viewers expect of an animation.
@@ -98,6 +115,10 @@ void put(long long delay) {
                     }
         }
     }
+    // The rectangle in the recording's pixels.
+    int x0, x1, y0, y1;
+    span(column_of, out_w, l, r, x0, x1);
+    span(row_of, out_h, t, b, y0, y1);
     do {
         long long d = delay > 65535 ? 65535 : delay;
         delay -= d;
@@ -105,12 +126,17 @@ void put(long long delay) {
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);
         bool local = std::memcmp(frame_pal, global_pal, sizeof global_pal) != 0;
         ColorMapObject *map = local ? colour_map(frame_pal) : nullptr;
-        EGifPutImageDesc(gif, l, t, r - l + 1, b - t + 1, false, map);
+        EGifPutImageDesc(gif, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, map);
         if (map)
             GifFreeMapObject(map);
-        for (int y = t; y <= b; y++)
-            EGifPutLine(gif, &frame[y][l], r - l + 1);
-        l = t = r = b = 0;
+        for (int y = y0; y <= y1; y++) {
+            const uint8_t *src = frame[row_of[y]];
+            for (int x = x0; x <= x1; x++)
+                line[x - x0] = src[column_of[x]];
+            EGifPutLine(gif, line, x1 - x0 + 1);
+        }
+        // The rest of a long frame: one pixel that changes nothing.
+        x0 = y0 = x1 = y1 = 0;
     } while (delay > 0);
     std::memcpy(last, frame, sizeof last);
     std::memcpy(last_pal, frame_pal, sizeof last_pal);
@@ -178,7 +204,7 @@ bool close_out(bool ok) {
 
 } // namespace
 
-bool record_start(FILE *f, const std::string &name, const std::string &path) {
+bool record_start(FILE *f, const std::string &name, const std::string &path, int w, int h) {
     if (gif || !f) {
         if (f)
             std::fclose(f);
@@ -195,6 +221,12 @@ bool record_start(FILE *f, const std::string &name, const std::string &path) {
         return false;
     }
     EGifSetGifVersion(gif, true);
+    out_w = w;
+    out_h = h;
+    for (int i = 0; i < w; i++)
+        column_of[i] = (short)saved_column(i, w);
+    for (int j = 0; j < h; j++)
+        row_of[j] = (short)saved_row(j, h);
     have_pending = have_sampled = have_frame = have_written = false;
     return true;
 }

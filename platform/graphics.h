@@ -52,7 +52,10 @@
 // each further cell 8 pixels right of the one before. Only the glyph's set
 // pixels are drawn, in the current colour; the rest of the cell is left as it
 // was (transparent text). Byte 0xF8 is the degree sign; '~' sits at the top
-// of its cell.
+// of its cell. The one exception is the two-wave programs' title typed in
+// UTF-8: its Croatian letters, each kept as its 7-bit character, are drawn
+// with glyphs of their own in the font's style, and traced as typed
+// (letters.h).
 //
 // DRIVER FILE. initgraph reads the first VGA.DRV it finds: in the current
 // directory; else the user's, $XDG_CONFIG_HOME/kymo/VGA.DRV (or

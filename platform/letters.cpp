@@ -85,10 +85,99 @@ char pc_byte(unsigned letter, const unsigned char *utf8, int n) {
     for (int b = 0; b < 128; b++)
         if (cp437[b] == letter)
             return (char)(0x80 + b);
-    return '?';
+    return letter == 0x2013 ? '-' : '?';
 }
 
+// The title that the program draws and the marks of its characters.
+const char *kept_title;
+char kept_marks[128];
+bool any_marked;
+
 } // namespace
+
+// Rows top to bottom, '#' a set pixel.
+#define ROW(a, b, c, d, e, f, g, h)                                                                \
+    (uint8_t)((a) << 7 | (b) << 6 | (c) << 5 | (d) << 4 | (e) << 3 | (f) << 2 | (g) << 1 | (h))
+constexpr uint8_t o = 0, X = 1;
+const uint8_t title_glyph[11][8] = {
+    {},
+    {// s caron
+     ROW(o, X, o, o, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(o, X, X, X, X, X, o, o),
+     ROW(X, X, o, o, o, o, o, o), ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, X, X, o, o),
+     ROW(X, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// c acute
+     ROW(o, o, o, X, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(o, X, X, X, X, o, o, o),
+     ROW(X, X, o, o, X, X, o, o), ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// c caron
+     ROW(o, X, o, o, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(o, X, X, X, X, o, o, o),
+     ROW(X, X, o, o, X, X, o, o), ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// z caron
+     ROW(o, X, o, o, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(X, X, X, X, X, X, o, o),
+     ROW(o, o, o, X, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(o, X, X, o, o, o, o, o),
+     ROW(X, X, X, X, X, X, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// d stroke
+     ROW(o, o, o, o, X, X, o, o), ROW(o, o, o, X, X, X, X, o), ROW(o, X, X, X, X, X, o, o),
+     ROW(X, X, o, o, X, X, o, o), ROW(X, X, o, o, X, X, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, X, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// S caron
+     ROW(o, o, X, o, X, o, o, o), ROW(o, X, X, X, X, o, o, o), ROW(X, X, o, o, o, o, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, X, X, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// C caron
+     ROW(o, o, X, o, X, o, o, o), ROW(o, X, X, X, X, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// C acute
+     ROW(o, o, o, X, X, o, o, o), ROW(o, X, X, X, X, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, o, o, o, o), ROW(X, X, o, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// Z caron
+     ROW(o, o, X, o, X, o, o, o), ROW(X, X, X, X, X, X, o, o), ROW(o, o, o, o, X, X, o, o),
+     ROW(o, o, o, X, X, o, o, o), ROW(o, o, X, X, o, o, o, o), ROW(o, X, X, o, o, o, o, o),
+     ROW(X, X, X, X, X, X, o, o), ROW(o, o, o, o, o, o, o, o)},
+    {// D stroke
+     ROW(o, X, X, X, X, o, o, o), ROW(o, X, X, o, X, X, o, o), ROW(o, X, X, o, o, X, X, o),
+     ROW(X, X, X, X, o, X, X, o), ROW(o, X, X, o, o, X, X, o), ROW(o, X, X, o, X, X, o, o),
+     ROW(o, X, X, X, X, o, o, o), ROW(o, o, o, o, o, o, o, o)},
+};
+#undef ROW
+
+const char *marked_letter(int n) {
+    return n >= 1 && n <= 10 ? letters[n - 1].utf8 : nullptr;
+}
+
+void letter_marks(const char *text, char *marks, int max) {
+    const unsigned char *s = (const unsigned char *)text;
+    unsigned letter;
+    bool utf8 = true;
+    for (int i = 0, n; s[i] != 0 && utf8; i += n)
+        utf8 = (n = utf8_sequence(s + i, &letter)) > 0;
+    for (int k = 0; k < max; k++)
+        marks[k] = 0;
+    for (int i = 0, n, k = 0; utf8 && k < max && s[i] != 0; i += n, k++) {
+        n = utf8_sequence(s + i, &letter);
+        for (int j = 0; n > 1 && j < 10; j++)
+            if ((int)std::strlen(letters[j].utf8) == n &&
+                std::memcmp(letters[j].utf8, s + i, n) == 0)
+                marks[k] = (char)(j + 1);
+    }
+}
+
+void keep_title(const char *title, const char *marks) {
+    kept_title = title;
+    any_marked = false;
+    size_t n = std::strlen(title);
+    if (n >= sizeof kept_marks)
+        return; // no title of the programs is as long
+    for (size_t k = 0; k < n; k++)
+        any_marked |= (kept_marks[k] = marks[k]) != 0;
+}
+
+const char *title_letters(const char *text) {
+    return any_marked && text == kept_title ? kept_marks : nullptr;
+}
 
 const char *utf8_letter(char c) {
     for (int i = 0; i < in_texts; i++)

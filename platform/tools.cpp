@@ -64,7 +64,7 @@ bool record_key(bool &own, std::string &file) {
     FILE *f = fresh_file("gif", file);
     if (!f)
         return false;
-    if (!record_start(f, "F12: " + printable(file), file)) {
+    if (!record_start(f, "F12: " + printable(file), file, settings.picture_w, settings.picture_h)) {
         errno = EIO;
         return false;
     }

@@ -242,9 +242,10 @@ TEST_F(Classroom, TheWindowsTitleInEnglish) {
     ASSERT_FALSE(HasFatalFailure());
     // At open the window's keys, then its pause with the figures, with a
     // decimal point: the same figures as the Croatian title's.
-    const std::string keys = "KYMO-STA - window keys: Pause (stop), . (one step while stopped), - "
-                             "and + (slower, faster), F12 (recording), Print Screen (picture), "
-                             "Alt+Enter (full screen)";
+    const std::string keys =
+        "KYMO-STA - window keys: Pause (stop), . (one step while stopped), - "
+        "and + (slower, faster), F12 (recording), F11 or Print Screen (picture), "
+        "Alt+Enter (full screen)";
     EXPECT_EQ(wait_title(keys), keys);
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
@@ -302,31 +303,79 @@ TEST_F(Classroom, MinusInTheFirstSecondsPutsTheFactorInTheTitle) {
     for (int i = 0; i < timeout_ms / 100 && !exists(dir + "/KYMO-GEN-0001.png"); i++)
         usleep(100000);
     ASSERT_TRUE(exists(dir + "/KYMO-GEN-0001.png")) << outputs();
-    // The title was set before the picture was saved.
-    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-GEN - 1/2\xc3\x97");
+    // The title was set before the picture was saved: the note of where the
+    // picture went follows the factor.
+    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-GEN - 1/2\xc3\x97 - slika: KYMO-GEN-0001.png");
     end_with_esc();
 }
 
-TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {
+// Waits for the saved picture at path and reads it: its indices, size and
+// palette.
+bool read_saved(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h) {
+    for (int i = 0; i < timeout_ms / 100; i++, usleep(100000))
+        if (exists(path) && read_png(path, pixels, w, h) && !pixels.empty())
+            return true;
+    return false;
+}
+
+TEST_F(Classroom, PrintScreenAndF11SaveTheVisiblePictureAsTheWindowShowsIt) {
     headless_frame("KYMO-GEN", "", 2, start);
     ASSERT_FALSE(HasFatalFailure());
     open_window("KYMO-GEN", "device = window\nscale = 1\ntrace = t.txt\n");
     ASSERT_FALSE(HasFatalFailure());
     expect_page(start);
-    for (const char *name : {"/KYMO-GEN-0001.png", "/KYMO-GEN-0002.png"}) {
-        ASSERT_TRUE(xvfb::send_keys(display, win, "Print"));
+    // 1280 x 960 unless the driver file says otherwise: page row 10 (the
+    // title box's top edge is at row 16) is saved rows 27 to 29, page column
+    // 300 columns 600 and 601.
+    std::vector<uint8_t> expected = scaled(start, 1280, 960);
+    for (int j : {27, 28, 29})
+        EXPECT_EQ(expected.at((size_t)j * 1280 + 601), start.at(10 * 640 + 300));
+    for (const char *key : {"Print", "F11"}) {
+        std::string name = std::string("KYMO-GEN-000") + (key[0] == 'P' ? "1" : "2") + ".png";
+        ASSERT_TRUE(xvfb::send_keys(display, win, key));
         std::vector<uint8_t> saved;
-        uint8_t saved_pal[16][3];
-        bool read = false;
-        for (int i = 0; i < timeout_ms / 100 && !read; i++, usleep(100000))
-            read = xvfb::read_frame(dir + name, saved, saved_pal);
-        ASSERT_TRUE(read) << name << outputs();
-        EXPECT_TRUE(saved == start) << name;
-        EXPECT_EQ(std::memcmp(saved_pal, pal, sizeof pal), 0) << name;
+        int w = 0, h = 0;
+        ASSERT_TRUE(read_saved(dir + "/" + name, saved, w, h)) << name << outputs();
+        EXPECT_EQ(w, 1280) << name;
+        EXPECT_EQ(h, 960) << name;
+        EXPECT_TRUE(saved == expected) << name;
+        // The title says where it went.
+        std::string said = "KYMO-GEN - slika: " + name;
+        EXPECT_EQ(wait_title(said), said);
     }
     EXPECT_FALSE(exists(dir + "/KYMO-GEN-0003.png"));
     end_with_esc();
     // The start screen's wait for a key got Esc and nothing before it.
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{27}));
+}
+
+// Under openbox with Debian's own configuration Print Screen runs the
+// desktop's screenshot tool and never reaches the window; F11 does, and the
+// picture is saved at the driver file's size.
+TEST_F(Classroom, F11SavesAPictureWhereTheDesktopTakesPrintScreen) {
+    const char *debian = "/etc/xdg/openbox/rc.xml";
+    if (!exists(debian))
+        GTEST_SKIP() << debian << " is not there";
+    headless_frame("KYMO-STA", "", 2, start);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::start_wm(display, debian, temp_dir(), timeout_ms)) << "openbox did not start";
+    open_window("KYMO-STA", "device = window\nscale = 1\npicture = 800 x 600\ntrace = t.txt\n");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_page(start);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Print"));
+    ASSERT_TRUE(xvfb::send_keys(display, win, "F11"));
+    std::vector<uint8_t> saved;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_saved(dir + "/KYMO-STA-0001.png", saved, w, h)) << outputs();
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_TRUE(saved == scaled(start, 800, 600));
+    const std::string said = "KYMO-STA - slika: KYMO-STA-0001.png";
+    EXPECT_EQ(wait_title(said), said);
+    // The desktop kept Print Screen: one picture, F11's.
+    EXPECT_FALSE(exists(dir + "/KYMO-STA-0002.png"));
+    end_with_esc();
     std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
     EXPECT_EQ(getch_results(trace), (std::vector<long long>{27}));
 }

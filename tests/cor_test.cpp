@@ -2,6 +2,7 @@
 // frame, and the two programs run in the headless device.
 #include "dva.h"
 #include "harness.h"
+#include "font.h"
 
 #include <cmath>
 #include <cstring>
@@ -138,9 +139,12 @@ TEST(ParameterLine, NumbersAreReadLikeAtolAndAtof) {
     }
 }
 
-// Titles as typed and as the title box shows them, in the PC's bytes.
+// Titles as typed, in the PC's bytes as the program keeps them, and as the
+// trace says what the title box shows (the same bytes, but for the Croatian
+// letters of a title typed in UTF-8, which are drawn as letters and traced
+// as typed).
 struct Upis {
-    std::string upisan, prikazan;
+    std::string upisan, prikazan, traced = "";
 };
 
 std::string puta(int n, const std::string &s) {
@@ -157,15 +161,21 @@ const std::vector<Upis> &naslovi() {
         {"[TO JE ~UDO: `uti | }ao; ]UP@\\", "[TO JE ~UDO: `uti | }ao; ]UP@\\"},
         {std::string(60, 'N'), std::string(54, 'N')},
         // UTF-8: the Croatian letters in their 7-bit bytes.
-        {"\u017ei\u010dana nit", "`i~ana nit"},
-        {"\u0161\u0107\u010d\u017e\u0111 \u0160\u0106\u010c\u017d\u0110", "{}~`| []^@\\"},
+        {"\u017ei\u010dana nit", "`i~ana nit", "\u017ei\u010dana nit"},
+        {"\u0161\u0107\u010d\u017e\u0111 \u0160\u0106\u010c\u017d\u0110", "{}~`| []^@\\",
+         "\u0161\u0107\u010d\u017e\u0111 \u0160\u0106\u010c\u017d\u0110"},
         // Cut at 54 letters, where a cut at 54 bytes would split the 54th or
         // keep 27 two-byte letters.
-        {std::string(53, 'N') + "\u017ex", std::string(53, 'N') + "`"},
-        {puta(60, "\u0161"), std::string(54, '{')},
-        {"\u0160" + std::string(60, 'a'), "[" + std::string(53, 'a')},
+        {std::string(53, 'N') + "\u017ex", std::string(53, 'N') + "`",
+         std::string(53, 'N') + "\u017e"},
+        {puta(60, "\u0161"), std::string(54, '{'), puta(54, "\u0161")},
+        {"\u0160" + std::string(60, 'a'), "[" + std::string(53, 'a'),
+         "\u0160" + std::string(53, 'a')},
+        // The en dash as the hyphen.
+        {"Dva vala \u2013 \u010dvorovi", "Dva vala - ~vorovi", "Dva vala - \u010dvorovi"},
         // Other letters: those of code page 437 in its bytes, the rest '?'.
         {"45\u00b0 \u00e9 \u03c0 \u00b2", "45\xf8 \x82 \xe3 \xfd"},
+        {"45\u00b0 \u010d", "45\xf8 ~", "45\xf8 \u010d"},
         {"\u03bb = 2\u03c0v, \u2192 \U0001F30A", "? = 2\xe3v, ? ?"},
         // Not UTF-8: byte for byte, cut at 54 bytes.
         {"[TO JE ~UDO: \xf8", "[TO JE ~UDO: \xf8"},
@@ -530,9 +540,114 @@ TEST(TwoWavePrograms, TheTitleAsTypedIsDrawnInThePCsBytes) {
             for (const Call &c : r.trace)
                 if (c.name == "outtextxy" && c.a == std::vector<long long>{200, 20})
                     tekstovi.push_back(c.text);
-            EXPECT_EQ(tekstovi, (std::vector<std::string>{n.prikazan, n.prikazan}))
-                << ime << " " << n.upisan;
+            const std::string &t = n.traced.empty() ? n.prikazan : n.traced;
+            EXPECT_EQ(tekstovi, (std::vector<std::string>{t, t})) << ime << " " << n.upisan;
         }
+}
+
+// The glyphs of the Croatian letters as the font's header tells them: the
+// font's c, s, z, d, C, S, Z, D with the mark over or through them; small
+// letters on rows 2 to 6 under a mark on rows 0 and 1, capitals on rows 1
+// to 6 under a mark on row 0.
+const std::vector<std::pair<std::string, std::vector<std::string>>> &slova() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> s = {
+        {"\u0161",
+         {".#..#...", "..##....", ".#####..", "##......", ".####...", "....##..", "#####...",
+          "........"}},
+        {"\u0107",
+         {"...##...", "..##....", ".####...", "##..##..", "##......", "##..##..", ".####...",
+          "........"}},
+        {"\u010d",
+         {".#..#...", "..##....", ".####...", "##..##..", "##......", "##..##..", ".####...",
+          "........"}},
+        {"\u017e",
+         {".#..#...", "..##....", "######..", "...##...", "..##....", ".##.....", "######..",
+          "........"}},
+        {"\u0111",
+         {"....##..", "...####.", ".#####..", "##..##..", "##..##..", "##..##..", ".#####..",
+          "........"}},
+        {"\u0160",
+         {"..#.#...", ".####...", "##......", ".####...", "....##..", "##..##..", ".####...",
+          "........"}},
+        {"\u0106",
+         {"...##...", ".####...", "##..##..", "##......", "##......", "##..##..", ".####...",
+          "........"}},
+        {"\u010c",
+         {"..#.#...", ".####...", "##..##..", "##......", "##......", "##..##..", ".####...",
+          "........"}},
+        {"\u017d",
+         {"..#.#...", "######..", "....##..", "...##...", "..##....", ".##.....", "######..",
+          "........"}},
+        {"\u0110",
+         {".####...", ".##.##..", ".##..##.", "####.##.", ".##..##.", ".##.##..", ".####...",
+          "........"}},
+    };
+    return s;
+}
+
+// The 8 x 8 cell at (x, y) of a page of w columns, '#' where it has colour fg.
+std::vector<std::string> celija(const std::vector<uint8_t> &px, int w, int x, int y, int fg) {
+    std::vector<std::string> c;
+    for (int r = 0; r < 8; r++) {
+        std::string row;
+        for (int k = 0; k < 8; k++)
+            row += px[(size_t)(y + r) * w + x + k] == fg ? '#' : '.';
+        c.push_back(row);
+    }
+    return c;
+}
+
+// A glyph of the font, as rows of '#' and '.'.
+std::vector<std::string> znak(unsigned char ch) {
+    std::vector<std::string> c;
+    for (int r = 0; r < 8; r++) {
+        std::string row;
+        for (int k = 0; k < 8; k++)
+            row += layer::font8x8[ch][r] >> (7 - k) & 1 ? '#' : '.';
+        c.push_back(row);
+    }
+    return c;
+}
+
+// A title typed in UTF-8 shows its Croatian letters as letters, each where
+// it stands, in light cyan on the box's blue; the same title typed in the
+// 7-bit variant shows the font's { } ~ ` | [ ] ^ @ \ as it always has.
+TEST(TwoWavePrograms, TheTitlesCroatianLettersAreDrawnAsLetters) {
+    std::string utf8 = "x", sedam = "x";
+    const char *bajtovi = "{}~`|[]^@\\";
+    // The 7-bit variant's { } ~ ` | [ ] ^ @ \ stand for the letters in
+    // slova's order.
+    for (const auto &s : slova())
+        utf8 += s.first;
+    sedam += bajtovi;
+    for (const std::string &naslov : {utf8, sedam}) {
+        std::vector<std::string> a = primjer();
+        a.push_back(naslov);
+        Outcome r = pokreni("KYMO-CTR", a, "esc", "frames = f");
+        ASSERT_EQ(r.status, 0);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(read_png(r.dir + "/f/000001.png", px, w, h));
+        ASSERT_EQ(w, 640);
+        EXPECT_EQ(celija(px, w, 200, 20, 11), znak('x')) << naslov;
+        for (int k = 0; k < 10; k++) {
+            std::vector<std::string> c = celija(px, w, 208 + 8 * k, 20, 11);
+            // Only the glyph's pixels are light cyan; the rest stays blue.
+            for (int rr = 0; rr < 8; rr++)
+                for (int kk = 0; kk < 8; kk++)
+                    EXPECT_TRUE(px[(size_t)(20 + rr) * w + 208 + 8 * k + kk] == 11 ||
+                                px[(size_t)(20 + rr) * w + 208 + 8 * k + kk] == 1);
+            if (naslov == utf8) {
+                EXPECT_EQ(c, slova()[(size_t)k].second) << "letter " << k;
+                EXPECT_NE(c, znak((unsigned char)bajtovi[k])) << "letter " << k;
+            } else {
+                EXPECT_EQ(c, znak((unsigned char)bajtovi[k])) << "byte " << bajtovi[k];
+            }
+        }
+    }
+    // c-caron is neither the tilde nor the c.
+    EXPECT_NE(slova()[2].second, znak('~'));
+    EXPECT_NE(slova()[2].second, znak('c'));
 }
 
 TEST(TwoWavePrograms, ALongTitleEndsAtColumn631) {

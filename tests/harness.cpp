@@ -212,6 +212,15 @@ bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int
     return true;
 }
 
+std::vector<uint8_t> scaled(const std::vector<uint8_t> &page, int w, int h) {
+    std::vector<uint8_t> out;
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++)
+            out.push_back(
+                page.at((size_t)((j + 0.5) * 350 / h) * 640 + (size_t)((i + 0.5) * 640 / w)));
+    return out;
+}
+
 std::vector<Polyline> strings_of(const std::vector<Call> &calls) {
     std::vector<Polyline> strings;
     long long colour = 15;

@@ -84,6 +84,11 @@ std::vector<Call> parse_trace(const std::string &text);
 // Reads an indexed PNG written by the frames setting: 640 x 350 indices.
 bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h);
 
+// A page of 640 x 350 indices as a saved picture of w x h: each pixel the
+// page pixel under its centre, as the window places a page in a place of
+// that size.
+std::vector<uint8_t> scaled(const std::vector<uint8_t> &page, int w, int h);
+
 // The path of a program: NAME, a program of the suite, in the build's
 // folder of the programs; a name with a slash is a path already (a program
 // that a test builds for itself).

@@ -32,6 +32,19 @@ TEST(StartUp, FailureIsReportedOnTheConsole) {
         {"KYMO-STA", "device = headless\nscale = big", "\x1b",
          "VGA.DRV, redak 2: neispravna vrijednost \"big\" za scale (cijeli broj od 1 do 64)",
          "[ikni bilo koji botun za prekid:"},
+        // The saved pictures' size: two whole numbers from 1 to 4096.
+        {"KYMO-STA", "device = headless\npicture = 1280", "\x1b",
+         "VGA.DRV, redak 2: neispravna vrijednost \"1280\" za picture (\"{irina x visina\", od 1 "
+         "do 4096, na primjer 1280 x 960)",
+         "[ikni bilo koji botun za prekid:"},
+        {"KYMO-STA", "device = headless\npicture = 0 x 960", "\x1b",
+         "VGA.DRV, redak 2: neispravna vrijednost \"0 x 960\" za picture (\"{irina x visina\", od "
+         "1 do 4096, na primjer 1280 x 960)",
+         "[ikni bilo koji botun za prekid:"},
+        {"KYMO-STA", "device = headless\npicture = 1280 x 4097", "\x1b",
+         "VGA.DRV, redak 2: neispravna vrijednost \"1280 x 4097\" za picture (\"{irina x "
+         "visina\", od 1 do 4096, na primjer 1280 x 960)",
+         "[ikni bilo koji botun za prekid:"},
         // A recording over the driver file is refused before it is opened.
         {"KYMO-PHS", "device = headless\nrecord = ./VGA.DRV", "\x1b",
          "VGA.DRV, redak 2: record je sama datoteka VGA.DRV", "[ikni bilo koji botun za prekid:"},

@@ -173,17 +173,39 @@ TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
 }
 
 // The script's record key writes NAME-0001.gif beside the program, from
-// the press to the next: the pages shown in between.
+// the press to the next: the pages shown in between, at the saved pictures'
+// size (1280 x 960 unless the driver file says otherwise), while the frames
+// stay 640 x 350.
 TEST(DeviceKeys, TheRecordKeyWritesAFreshFileFromPressToPress) {
-    Outcome r = run("KYMO-GEN", {}, "space @10 record @80 record @100 record @120 esc");
-    ASSERT_EQ(r.status, 0);
-    Gif first = decode_gif(r.dir + "/KYMO-GEN-0001.gif"),
-        second = decode_gif(r.dir + "/KYMO-GEN-0002.gif");
-    // 70 frames at 1/70 s: one second, 100 hundredths; the second
-    // recording ends with the program, 20 frames after it began.
-    EXPECT_EQ(first.total, 100);
-    EXPECT_EQ(second.total, 29);
-    EXPECT_GT(first.pictures.size(), 40u);
-    std::vector<std::vector<uint8_t>> shown = frames(r);
-    EXPECT_TRUE(first.pictures.front() == shown[9]) << "the page on the screen at the press";
+    struct Case {
+        const char *setting;
+        int w, h;
+    };
+    for (const Case &c : {Case{"", 1280, 960}, Case{"picture = 640 x 350\n", 640, 350},
+                          Case{"picture=1024x768\n", 1024, 768}}) {
+        Outcome r =
+            run("KYMO-GEN", {}, "space @10 record @80 record @100 record @120 esc", c.setting);
+        ASSERT_EQ(r.status, 0) << c.setting;
+        Gif first = decode_gif(r.dir + "/KYMO-GEN-0001.gif"),
+            second = decode_gif(r.dir + "/KYMO-GEN-0002.gif");
+        // 70 frames at 1/70 s: one second, 100 hundredths; the second
+        // recording ends with the program, 20 frames after it began.
+        EXPECT_EQ(first.total, 100) << c.setting;
+        EXPECT_EQ(second.total, 29) << c.setting;
+        ASSERT_GT(first.pictures.size(), 40u) << c.setting;
+        std::vector<std::vector<uint8_t>> shown = frames(r);
+        ASSERT_EQ(shown[9].size(), 640u * 350) << c.setting;
+        std::vector<std::vector<uint8_t>> big;
+        for (size_t j = 9; j < 80 && j < shown.size(); j++)
+            big.push_back(scaled(shown[j], c.w, c.h));
+        EXPECT_TRUE(first.pictures.front() == big.front())
+            << c.setting << ": the page on the screen at the press";
+        // Each later picture is a page shown then, scaled, in order.
+        size_t j = 0;
+        for (size_t k = 1; k < first.pictures.size(); k++) {
+            while (j < big.size() && first.pictures[k] != big[j])
+                j++;
+            EXPECT_LT(j, big.size()) << c.setting << ": picture " << k;
+        }
+    }
 }

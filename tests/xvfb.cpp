@@ -369,7 +369,10 @@ bool start_wm(const std::string &display, const std::string &config, const std::
     if (!on_path("openbox") || manager > 0)
         return false;
     Launch how = helper(SIGTERM);
-    // Nothing of the user's is read or written.
+    // Nothing of the user's is read or written; what its own bindings run
+    // (Debian's configuration runs scrot on Print Screen, which saves in
+    // the current folder) stays in dir.
+    how.dir = dir;
     how.env = {{"DISPLAY", display.c_str()},
                {"HOME", dir.c_str()},
                {"XDG_CACHE_HOME", dir.c_str()},

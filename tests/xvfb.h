@@ -89,7 +89,8 @@ std::string window_name(const std::string &display, unsigned long win);
 
 // Xvfb runs no window manager by itself. start_wm starts openbox on the
 // server of start, with the configuration file config and dir as its home
-// for the files it keeps (its log), and returns once it manages the screen
+// and current folder for the files it keeps (its log) and those that the
+// programs of its bindings write, and returns once it manages the screen
 // (it owns the WM_S0 selection); false when openbox is not on PATH or did not
 // take the screen within timeout_ms. Its output goes to /dev/null. stop ends
 // it before the server.

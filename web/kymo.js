@@ -16,7 +16,10 @@
 // as it would not fit the program's stack.
 //
 // Keys go to the program while the picture or the page itself has the
-// focus; Tab and Shift+Tab always move the focus through the page.
+// focus; Tab and Shift+Tab always move the focus through the page. A control
+// clicked or tapped (not one typed into, and not one reached by the keys)
+// gives the focus up at once, so that Space, the arrows and Esc go to the
+// program again; Tab goes on from that control.
 'use strict';
 
 const kymo = (() => {
@@ -108,7 +111,7 @@ const kymo = (() => {
     // failure of the page's own.
     const view = {
         state: 'waiting', eighths: 0, covered: false, ran: false, paused: false,
-        waited: false, exit: undefined, crash: null, failure: null,
+        waited: false, exit: undefined, crash: null, failure: null, saved: null,
     };
 
     let waitingShown = null;
@@ -171,15 +174,37 @@ const kymo = (() => {
                     dueNs = Math.trunc((performance.now() + ms) * 1e6);
             });
         },
-        // Print Screen: what the canvas shows, made the visible page now,
-        // through the canvas's own PNG encoder.
-        download(name) {
+        // Print Screen: what the canvas shows, made the visible page now, at
+        // the saved pictures' size w x h, each pixel the page pixel under its
+        // centre (as the window's own pictures are), through the canvas's
+        // own PNG encoder.
+        download(name, w, h) {
             paint();
-            canvas.toBlob(blob => offer(name, blob), 'image/png');
+            const from = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+            const big = document.createElement('canvas');
+            big.width = w;
+            big.height = h;
+            const c = big.getContext('2d');
+            const to = c.createImageData(w, h);
+            const src = new Uint32Array(from.data.buffer), dst = new Uint32Array(to.data.buffer);
+            const column = new Int32Array(w);
+            for (let i = 0; i < w; i++)
+                column[i] = Math.floor(((2 * i + 1) * canvas.width) / (2 * w));
+            for (let j = 0, k = 0; j < h; j++) {
+                const row = Math.floor(((2 * j + 1) * canvas.height) / (2 * h)) * canvas.width;
+                for (let i = 0; i < w; i++)
+                    dst[k++] = src[row + column[i]];
+            }
+            c.putImageData(to, 0, 0);
+            big.toBlob(blob => {
+                offer(name, blob);
+                say(kymoTekst(`slika: ${name}`, `picture: ${name}`));
+            }, 'image/png');
         },
         // A recording that the program made (F12, the button "Snimi").
         downloadBytes(name, bytes) {
             offer(name, new Blob([bytes], { type: 'image/gif' }));
+            say(kymoTekst(`snimka: ${name}`, `recording: ${name}`));
         },
         recording(on) {
             const b = document.querySelector('#alati [data-key="F12"]');
@@ -246,6 +271,8 @@ const kymo = (() => {
         const p = program;
         if (view.failure)
             return [view.failure, true];
+        if (view.saved)
+            return [view.saved];
         if (ended) {
             if (view.crash !== null)
                 return [kymoTekst('Program se srušio: ', 'The program crashed: ') + view.crash, true];
@@ -311,6 +338,19 @@ const kymo = (() => {
         endNote.hidden = !ended;
         if (program === 'UPUTE')
             buttons.hidden = ended;
+    }
+
+    // Where a picture or a recording went ("slika: KYMO-STA-0001.png"), in
+    // the status line for a few seconds.
+    let savedTimer = 0;
+    function say(text) {
+        view.saved = text;
+        clearTimeout(savedTimer);
+        savedTimer = setTimeout(() => {
+            view.saved = null;
+            tell();
+        }, 4000);
+        tell();
     }
 
     // A file for the reader to download.
@@ -637,6 +677,15 @@ const kymo = (() => {
         if (!e.repeat || (e.key !== 'Pause'))
             hand(e.key, mods);
     });
+    // A click on a control (a pointer's: detail counts its clicks) leaves
+    // the keys to the program. The browser keeps the control's place in the
+    // order of Tab.
+    document.addEventListener('click', e => {
+        const c = document.activeElement;
+        if (e.detail === 0 || !c || forProgram(c) || c.matches('input:not([type="radio"]), textarea, select'))
+            return;
+        c.blur();
+    });
     // Print Screen: some browsers deliver only its release.
     document.addEventListener('keyup', e => {
         if (e.key === 'PrintScreen' && running && forProgram(e.target))
@@ -659,6 +708,38 @@ const kymo = (() => {
         });
     }
     document.getElementById('cijeli').addEventListener('click', fullscreen);
+
+    // In full screen on a touch screen a tap on the picture shows a small
+    // bar of controls over it (pause, step, slower, faster, exit full
+    // screen) for a few seconds, and does what it does outside full screen
+    // too; a tap on the bar's buttons is theirs alone.
+    const bar = document.getElementById('traka');
+    let barTimer = 0;
+    function showBar(on) {
+        clearTimeout(barTimer);
+        bar.hidden = !on;
+        if (on)
+            barTimer = setTimeout(() => showBar(false), 4000);
+    }
+    box.addEventListener('pointerup', e => {
+        if (e.pointerType === 'touch' && document.fullscreenElement === box && !bar.contains(e.target))
+            showBar(true);
+    });
+    document.addEventListener('fullscreenchange', () => {
+        if (document.fullscreenElement !== box)
+            showBar(false);
+    });
+    bar.addEventListener('click', e => {
+        e.stopPropagation();
+        const b = e.target.closest('button');
+        if (!b)
+            return;
+        showBar(true);
+        if (b.id === 'izlaz')
+            fullscreen();
+        else if (running)
+            hand(b.dataset.key, 0);
+    });
     again.addEventListener('click', start);
     box.addEventListener('click', e => {
         const r = canvas.getBoundingClientRect();

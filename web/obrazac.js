@@ -2,8 +2,11 @@
 // the line, which starting it puts into the address. Each field is checked
 // as the program reads it (like atol and atof, a decimal comma read as a
 // point) and refused where the program would refuse it, with the program's
-// own words beside the field; where the program would draw what the pupils
-// cannot make sense of, a warning says why. The colours are the 16 of the
+// own words beside the field, and also where the program would read it
+// otherwise than it was typed (5"0 and 1e as 5 and 1, --5 as 0, a quote that
+// would join it with the next field); where the program would draw what the
+// pupils cannot make sense of, a warning says why (a title that runs past
+// its box too). The colours are the 16 of the
 // palette, to pick from.
 //
 // Loaded on the pages of KYMO-COR and KYMO-CTR alone, before kymo.js, which
@@ -150,14 +153,40 @@ function kymoObrazac(program, split, address) {
     function check() {
         let good = true;
         const values = [];
+        // The line as the program gets it: the first field that is not its
+        // own argument there (a quote joins it with the fields after it).
+        const got = split(line());
+        const first = fields.findIndex((f, i) => got[i] !== norm(f));
         fields.forEach((f, i) => {
             const text = norm(f);
             const read = decimals.includes(i) ? decimal(text) : whole(text);
             values[i] = read ? read.value : null;
-            if (text === '' || /\s/.test(text) || !read) {
+            if (text === '' || /\s/.test(text)) {
                 good = false;
-                mark(f, text === '' || !read ? ['Upišite broj.', 'Enter a number.']
+                mark(f, text === '' ? ['Upišite broj.', 'Enter a number.']
                     : ['Upišite jedan broj, bez razmaka.', 'Enter one number, without blanks.'], true);
+                return;
+            }
+            if (i === first) {
+                good = false;
+                mark(f, got.length < 12 ? ['premalo parametara', 'too few parameters']
+                    : [`program dobiva „${got[i]}”`, `the program gets “${got[i]}”`], false);
+                return;
+            }
+            // What the program would read otherwise than it was typed: a
+            // text that is no number is 0 to it, and it reads a number only
+            // as far as it goes.
+            if (!read) {
+                good = false;
+                mark(f, [`Program ovo čita kao 0 („${text}” nije broj).`,
+                    `The program reads this as 0 (“${text}” is no number).`], true);
+                return;
+            }
+            if (read.read.trim() !== text) {
+                good = false;
+                const rest = text.slice(read.read.length);
+                mark(f, [`Program čita samo ${read.read.trim()}, a ostatak „${rest}” zanemaruje.`,
+                    `The program reads only ${read.read.trim()} and ignores the rest, “${rest}”.`], true);
                 return;
             }
             const no = refusal(i, read.value);
@@ -166,12 +195,6 @@ function kymoObrazac(program, split, address) {
             mark(f, no, false);
         });
         warnings.textContent = '';
-        fields.forEach((f, i) => {
-            const text = norm(f), read = decimals.includes(i) ? decimal(text) : whole(text);
-            if (read && read.read.trim() !== text && !f.hasAttribute('aria-invalid'))
-                warn(`${labelOf(f)}: program čita samo ${read.read.trim()}, ostatak „${text.slice(read.read.length)}” zanemaruje.`,
-                    `${labelOf(f)}: the program reads only ${read.read.trim()} and ignores the rest, “${text.slice(read.read.length)}”.`);
-        });
         const [, A1, v1, Ni1, A2, v2, Ni2] = values;
         const ok = i => values[i] !== null && !fields[i].hasAttribute('aria-invalid');
         for (const [i, n] of [[3, 1], [6, 2]])
@@ -209,9 +232,15 @@ function kymoObrazac(program, split, address) {
             if (ok(i) && (low8(values[i]) & 15) === 7)
                 warn(`${labelOf(fields[i])}: boja 7 je boja sivog polja niti, pa se ${n === 3 ? 'rezultanta' : n + '. val'} na njemu ne vidi.`,
                     `${labelOf(fields[i])}: colour 7 is the colour of the grey panel, so ${n === 3 ? 'the resultant' : 'wave ' + n} cannot be seen on it.`);
-        if (title.value.length > 54)
-            warn(`Naslov ima ${title.value.length} znakova; program prikazuje prvih 54.`,
-                `The title has ${title.value.length} characters; the program shows the first 54.`);
+        // The title box holds 48 letters from column 200 (the 49th would
+        // cross its edge at column 589); the program shows 54 of them.
+        const letters = [...title.value.replace(/"/g, '')].length;
+        if (letters > 54)
+            warn(`Naslov ima ${letters} znakova; program prikazuje prvih 54, a od 49. znaka naslov prelazi rub svog okvira.`,
+                `The title has ${letters} characters; the program shows the first 54, and from the 49th on the title runs past its box.`);
+        else if (letters > 48)
+            warn(`Naslov ima ${letters} znakova; u okvir naslova stane 48, ostali prelaze njegov rub.`,
+                `The title has ${letters} characters; its box holds 48, the others run past its edge.`);
         lineOut.textContent = program + ' ' + line();
         return good;
     }

@@ -1,4 +1,5 @@
-// A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
+// A page as an indexed PNG file, through libpng: 640 x 350, or the saved
+// pictures' size (saved_column, saved_row, png_file.h), 4 bits per pixel,
 // the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
 // compressed at zlib's fastest level. A file that cannot be written is said
 // by the caller, in the programs' words: libpng's own texts are not printed.
@@ -16,7 +17,7 @@ void png_warned(png_structp, png_const_charp) {}
 
 } // namespace
 
-bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
+bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3], int w, int h) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -28,8 +29,8 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
     // zlib's fastest level: a third larger than its default, a third of
     // the time, for pictures written while the program runs.
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, W, H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 4, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; i++) {
         colours[i].red = widen(pal[i][0]);
@@ -38,10 +39,18 @@ bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    png_byte row[W / 2];
-    for (int y = 0; y < H; y++) {
-        for (int x = 0; x < W; x += 2)
-            row[x / 2] = (png_byte)(pixels[y][x] << 4 | (pixels[y][x + 1] & 15));
+    // Kept in static storage, which libpng's jump back on an error leaves
+    // alone.
+    static png_byte row[max_picture / 2];
+    static short column[max_picture];
+    for (int i = 0; i < w; i++)
+        column[i] = (short)saved_column(i, w);
+    for (int j = 0; j < h; j++) {
+        const uint8_t *src = pixels[saved_row(j, h)];
+        for (int i = 0; i < w; i += 2) {
+            int right = i + 1 < w ? src[column[i + 1]] & 15 : 0;
+            row[i / 2] = (png_byte)((src[column[i]] & 15) << 4 | right);
+        }
         png_write_row(png, row);
     }
     png_write_end(png, nullptr);

@@ -15,9 +15,14 @@
 // to the desktop.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
-// program: Pause freezes the program until the next key, Print Screen saves
-// the picture as a PNG file, F12 starts and stops a GIF recording of what
-// the screen shows, Alt+Enter switches full screen on and off.
+// program: Pause freezes the program until the next key, Print Screen and
+// F11 save the picture as a PNG file, F12 starts and stops a GIF recording
+// of what the screen shows, Alt+Enter switches full screen on and off. F11
+// is there because most desktops take Print Screen for their own screenshot
+// tool (Debian's openbox runs scrot on it) and the program never sees it;
+// no usual desktop binds F11 alone, and the PC's programs had no F11 (their
+// keyboard's function keys went to F10). The title says for a few seconds
+// where each picture and recording went ("slika: KYMO-STA-0001.png").
 //
 // On an X server, an event sent to a window that is gone is no reason to end
 // the program (see x_error); every other X error is handled as Xlib does. A
@@ -67,7 +72,8 @@ bool drawn_whole;                     // false: the surface must be drawn anew
 std::string program_name;             // the saved pictures' prefix
 std::string title_text;               // the window's title
 bool paused;                          // Pause was pressed and no key has ended it yet
-Uint64 notice_until;                  // the title says a Print Screen failed until then (ms)
+Uint64 notice_until;                  // the title says where a picture went, or that it
+                                      // failed, until then (ms)
 bool own_recording;                   // F12 started the recording going on
 Uint64 hint_until;                    // the title says the window's keys until then (ms)
 
@@ -250,13 +256,13 @@ struct TitleTexts {
 const TitleTexts title_texts[2] = {
     {" - pauza", " - snimanje",
      " - tipke prozora: Pause (stani), . (korak u pauzi), - i + (sporije, br\xc5\xbe"
-     "e), F12 (snimka), Print Screen (slika), Alt+Enter (cijeli zaslon)",
+     "e), F12 (snimka), F11 ili Print Screen (slika), Alt+Enter (cijeli zaslon)",
      "slika", "snimka",
      " se ne mo\xc5\xbe"
      "e zapisati"},
     {" - paused", " - recording",
      " - window keys: Pause (stop), . (one step while stopped), - and + (slower, faster), F12 "
-     "(recording), Print Screen (picture), Alt+Enter (full screen)",
+     "(recording), F11 or Print Screen (picture), Alt+Enter (full screen)",
      "picture", "recording", " cannot be written"},
 };
 const TitleTexts &title_words() {
@@ -310,7 +316,14 @@ void say_not_saved(const char *file, const char *key = "Print Screen", bool gif 
     notice_until = SDL_GetTicks64() + 4000;
 }
 
-// The notice of a failed Print Screen, and the keys' hint, give way to the
+// A picture or recording saved: the title says where it went for a few
+// seconds ("KYMO-STA - slika: KYMO-STA-0001.png", in English "picture:").
+void say_saved(const char *what, const std::string &file) {
+    SDL_SetWindowTitle(window, (title_text + " - " + what + ": " + file).c_str());
+    notice_until = SDL_GetTicks64() + 4000;
+}
+
+// The notice of a picture saved or not, and the keys' hint, give way to the
 // usual title.
 void end_notice() {
     Uint64 now = SDL_GetTicks64();
@@ -322,34 +335,41 @@ void end_notice() {
     }
 }
 
-// Print Screen: the visible page in the current palette as NAME-0001.png,
+// Print Screen and F11: the visible page in the current palette, at the
+// saved pictures' size (png_file.h, saved_column), as NAME-0001.png,
 // NAME-0002.png, ... (fresh_file). A picture that cannot be written (a
-// read-only folder, a full disk, every name taken) is said (say_not_saved).
-void save_picture() {
+// read-only folder, a full disk, every name taken) is said (say_not_saved),
+// one that is written too (say_saved).
+void save_picture(const char *key) {
     std::string name;
     FILE *f = fresh_file("png", name);
     const char *file = name.c_str();
     if (!f) {
-        say_not_saved(file);
+        say_not_saved(file, key);
         return;
     }
     errno = 0;
-    bool ok = write_png(f, page[visual], palette);
+    bool ok = write_png(f, page[visual], palette, settings.picture_w, settings.picture_h);
     int e = errno;
     if (std::fclose(f) != 0 || !ok) {
         e = e ? e : errno;
         unlink(file); // no half-written picture is left behind
         errno = e ? e : EIO;
-        say_not_saved(file);
+        say_not_saved(file, key);
+        return;
     }
+    say_saved(title_words().picture, name);
 }
 
 // F12: the recording key (record_key); one that cannot be made or written
 // is said as a picture is.
 void toggle_recording() {
     std::string file;
+    bool was = own_recording;
     if (!record_key(own_recording, file))
         say_not_saved(file.c_str(), "F12", true);
+    else if (was)
+        say_saved(title_words().gif, file);
     else if (!notice_until)
         set_title();
 }
@@ -378,9 +398,9 @@ bool modifier(SDL_Scancode s) {
 // program.
 void key_down(const SDL_Keysym &k, bool repeat) {
     bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
-    if (k.scancode == SDL_SCANCODE_PRINTSCREEN || k.sym == SDLK_SYSREQ) {
+    if (k.scancode == SDL_SCANCODE_PRINTSCREEN || k.sym == SDLK_SYSREQ || k.sym == SDLK_F11) {
         if (!repeat)
-            save_picture();
+            save_picture(k.sym == SDLK_F11 ? "F11" : "Print Screen");
         return;
     }
     if (k.sym == SDLK_F12) {

@@ -62,7 +62,8 @@ long long browser_now() {
 
 // The page's side, in the page's script (kymo.js).
 EM_JS(void, js_present, (int flip), { Module.kymo.present(flip); });
-EM_JS(void, js_download, (const char *name), { Module.kymo.download(UTF8ToString(name)); });
+EM_JS(void, js_download, (const char *name, int w, int h),
+      { Module.kymo.download(UTF8ToString(name), w, h); });
 EM_JS(void, js_paused, (int on), { Module.kymo.paused(on); });
 EM_JS(void, js_title, (const char *text), { Module.kymo.title(UTF8ToString(text)); });
 EM_JS(void, js_recording, (int on), { Module.kymo.recording(on); });
@@ -105,7 +106,8 @@ void toggle_recording() {
     if (recording())
         return;
     recording_name = picture_name(program_name, recording_number + 1, "gif");
-    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi")) {
+    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi", "", settings.picture_w,
+                      settings.picture_h)) {
         std::free(recorded);
         recorded = nullptr;
         return;
@@ -131,7 +133,8 @@ void take_keys() {
     for (WebKey k; (k = web_take_key(codes, n)) != web_none;) {
         bool one = k == web_codes && n == 1;
         if (k == web_picture)
-            js_download(picture_name(program_name, ++picture_number).c_str());
+            js_download(picture_name(program_name, ++picture_number).c_str(), settings.picture_w,
+                        settings.picture_h);
         else if (k == web_record)
             toggle_recording();
         else if (one && (codes[0] == '-' || codes[0] == '+'))
@@ -227,7 +230,7 @@ const Device screen_device = {browser_open,  browser_show, browser_events,
                               browser_close, device_key,   0,
                               50000000};
 
-bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3]) {
+bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3], int, int) {
     return false;
 }
 

@@ -225,13 +225,14 @@ bool inside(const std::string &name) {
     return true;
 }
 
-bool is_gif(const std::string &path) {
+// A complete GIF of w x h pixels: the driver file's record 640 x 350, the
+// record key's at the saved pictures' size.
+bool is_gif(const std::string &path, int w, int h) {
     int e = 0;
     GifFileType *g = DGifOpenFileName(path.c_str(), &e);
     if (!g)
         return false;
-    bool ok = DGifSlurp(g) == GIF_OK && g->SWidth == layer::W && g->SHeight == layer::H &&
-              g->ImageCount >= 1;
+    bool ok = DGifSlurp(g) == GIF_OK && g->SWidth == w && g->SHeight == h && g->ImageCount >= 1;
     DGifCloseFile(g, &e);
     return ok;
 }
@@ -350,9 +351,12 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
                    (path.find('/') == std::string::npos && name.size() == shown.size() + 8 &&
                     name.compare(0, shown.size(), shown) == 0 &&
                     name.compare(name.size() - 4, 4, ".gif") == 0)) {
-            if (!is_gif(full))
+            bool driver = same_node(e, s.record);
+            int w = driver ? layer::W : s.picture_w, h = driver ? layer::H : s.picture_h;
+            if (!is_gif(full, w, h))
                 fail("a recording that is not a complete GIF", path);
-            if ((long long)e.data.size() > 400 * 1024 * (frames_bound + 2))
+            long long area = ((long long)w * h + layer::W * layer::H - 1) / (layer::W * layer::H);
+            if ((long long)e.data.size() > 400 * 1024 * (frames_bound + 2) * area)
                 fail("a recording larger than the limit allows", std::to_string(e.data.size()));
         } else if (in_frames && name.size() == 10 && name.compare(6, 4, ".png") == 0 &&
                    name.find_first_not_of("0123456789") == 6) {

@@ -293,6 +293,20 @@ export function difference(a, b) {
         : `${count} pixels differ, the first at (${first % W}, ${Math.floor(first / W)})`;
 }
 
+// A 640 x 350 RGBA picture as a saved picture of w x h: each pixel the page
+// pixel under its centre, as the window places the page in a place of that
+// size (1280 x 960 unless the driver file says otherwise).
+export const saved = [1280, 960];
+export function scaledRgba(rgba, w = saved[0], h = saved[1]) {
+    const out = Buffer.alloc(w * h * 4);
+    for (let j = 0; j < h; j++)
+        for (let i = 0; i < w; i++) {
+            const from = (Math.floor((j + 0.5) * H / h) * W + Math.floor((i + 0.5) * W / w)) * 4;
+            rgba.copy(out, (j * w + i) * 4, from, from + 4);
+        }
+    return out;
+}
+
 // The address of a program's page with the given settings.
 export function pageAddress(name, { args, keys, fps, trace } = {}) {
     const q = new URLSearchParams();

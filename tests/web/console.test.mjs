@@ -111,13 +111,13 @@ for (const name of ['KYMO-COR', 'KYMO-CTR']) {
 }
 
 // The browser hands the address's title over in UTF-8: its Croatian letters
-// are drawn in the 7-bit bytes of the programs' own texts, as in the
-// terminal's line.
-test('KYMO-COR: a title in UTF-8 from the address is drawn in the PC\'s bytes', async () => {
+// are drawn as letters, as in the terminal's line, and traced as typed.
+test('KYMO-COR: a title in UTF-8 from the address is drawn with its letters', async () => {
     const page = await openPage(env,
         pageAddress('KYMO-COR', { args: [...example, 'žičana nit: ŠĆČŽĐ šćčžđ'], trace: true }));
     await untilWaiting(page);
     const titles = (await pageTrace(page)).filter(l => l.startsWith('outtextxy 200 20 '));
-    assert.deepEqual(titles, Array(2).fill('outtextxy 200 20 "`i~ana nit: []^@\\\\ {}~`|"'));
+    assert.deepEqual(titles, Array(2).fill('outtextxy 200 20 "\\xc5\\xbei\\xc4\\x8dana nit: ' +
+        '\\xc5\\xa0\\xc4\\x86\\xc4\\x8c\\xc5\\xbd\\xc4\\x90 \\xc5\\xa1\\xc4\\x87\\xc4\\x8d\\xc5\\xbe\\xc4\\x91"'));
     await closePage(page, assert);
 });

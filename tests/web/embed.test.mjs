@@ -21,7 +21,7 @@ async function host(address, width, height) {
     return { page, frame };
 }
 
-const frameSizes = [[800, 600], [560, 420], [900, 400]];
+const frameSizes = [[800, 600], [560, 420], [900, 400], [800, 450], [640, 480]];
 for (const [w, h] of frameSizes) {
     for (const name of ['KYMO-STA', 'KYMO-COR']) {
         test(`${name}?embed in a frame of ${w} x ${h}: the picture and its controls, in view`, async () => {
@@ -47,6 +47,37 @@ for (const [w, h] of frameSizes) {
             await closePage(page, assert);
         });
     }
+}
+
+// Tab goes through every control of the frame and never scrolls the
+// picture out of it: the controls that do not fit beside the picture scroll
+// in their own column.
+for (const [w, h] of [[800, 450], [640, 480]]) {
+    test(`KYMO-STA?embed in a frame of ${w} x ${h}: Tab through the controls keeps the picture in view`, async () => {
+        const { page, frame } = await host('KYMO-STA.html?embed', w, h);
+        await frame.focus('#zaslon');
+        const seen = new Set();
+        for (let i = 0; i < 40; i++) {
+            await page.keyboard.press('Tab');
+            const p = await frame.evaluate(() => {
+                const r = document.getElementById('zaslon').getBoundingClientRect();
+                const a = document.activeElement;
+                const ar = a.getBoundingClientRect();
+                return {
+                    picture: r.x >= 0 && r.y >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5,
+                    focused: a === document.body ? null : a.outerHTML.slice(0, 60),
+                    focusShown: ar.bottom > 0 && ar.y < innerHeight,
+                };
+            });
+            if (p.focused === null)
+                break;
+            assert.equal(p.picture, true, `the picture is in the frame with the focus on ${p.focused}`);
+            assert.equal(p.focusShown, true, `${p.focused} is in view`);
+            seen.add(p.focused);
+        }
+        assert.ok(seen.size >= 8, `${seen.size} controls reached`);
+        await closePage(page, assert);
+    });
 }
 
 test('in the frame a click on the picture starts the waves, and full screen works', async () => {

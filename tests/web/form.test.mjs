@@ -53,8 +53,20 @@ const fields = [
     ['p6', 'nan', 'KYMO-COR: amplitude, brzine i frekvencije moraju biti konačni brojevi'],
     ['p3', '2,5', null],
     ['p2', '', 'Upišite broj.'],
-    ['p8', 'crvena', 'Upišite broj.'],
     ['p2', '1 0', 'Upišite jedan broj, bez razmaka.'],
+    // What the program would read otherwise than it was typed: a quote
+    // joins the field with the rest of the line, which leaves the program
+    // too few parameters; a number read only as far as it goes; no number,
+    // which it reads as 0.
+    ['p2', '5"0', 'KYMO-COR: premalo parametara'],
+    ['p1', '"10', 'KYMO-COR: premalo parametara'],
+    ['p12', '"3', 'KYMO-COR: program dobiva „3”'],
+    ['p5', '5"', 'KYMO-COR: premalo parametara'],
+    ['p3', '1e', 'Program čita samo 1, a ostatak „e” zanemaruje.'],
+    ['p11', '7.9', 'Program čita samo 7, a ostatak „.9” zanemaruje.'],
+    ['p1', '10ms', 'Program čita samo 10, a ostatak „ms” zanemaruje.'],
+    ['p2', '--5', 'Program ovo čita kao 0 („--5” nije broj).'],
+    ['p8', 'crvena', 'Program ovo čita kao 0 („crvena” nije broj).'],
 ];
 
 test('each field is checked as the program reads it', async () => {
@@ -123,8 +135,12 @@ const warned = [
     [{ p6: '2.206', p2: '-60' }, ['Zbroj amplituda (110) veći je od 108']],
     [{ p6: '2.206', p9: '7' }, ['boja 2. vala: boja 7 je boja sivog polja niti, pa se 2. val na njemu ne vidi.']],
     [{ p6: '2.206', p10: '23' }, ['boja rezultante: boja 7 je boja sivog polja niti, pa se rezultanta na njemu ne vidi.']],
-    [{ p6: '2.206', p11: '7.9' }, ['broj segmenata (1 do 54): program čita samo 7, ostatak „.9” zanemaruje.']],
-    [{ p6: '2.206', p13: 'x'.repeat(55) }, ['Naslov ima 55 znakova; program prikazuje prvih 54.']],
+    // The title box holds 48 letters; the program shows 54. Letters, not
+    // UTF-16 units or bytes: the emoji is one letter.
+    [{ p6: '2.206', p13: 'č'.repeat(48) }, []],
+    [{ p6: '2.206', p13: 'č'.repeat(47) + '\u{1F30A}' }, []],
+    [{ p6: '2.206', p13: 'č'.repeat(49) }, ['Naslov ima 49 znakova; u okvir naslova stane 48, ostali prelaze njegov rub.']],
+    [{ p6: '2.206', p13: 'x'.repeat(55) }, ['Naslov ima 55 znakova; program prikazuje prvih 54, a od 49. znaka naslov prelazi rub svog okvira.']],
 ];
 test('the warnings: a frequency not whole, amplitudes beyond the panel, speeds of two strings, colour 7, ...', async () => {
     const page = await form();

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace,
-    withScratch, headless, readPng, pngRgba, difference, pageAddress,
+    withScratch, headless, readPng, pngRgba, difference, pageAddress, scaledRgba, saved,
 } from './common.mjs';
 
 let env;
@@ -105,18 +105,21 @@ for (const [way, key] of ways) {
         await closePage(page, assert);
     });
 
-    test(`KYMO-STA by ${way}: the picture is the visible page as a PNG, pixel for pixel`,
+    test(`KYMO-STA by ${way}: the picture is the visible page as a PNG of 1280 x 960, as the window shows it`,
         () => withScratch(async dir => {
-            const ref = pngRgba(headless(dir, 'KYMO-STA', []).frames.at(-1));
+            const ref = scaledRgba(pngRgba(headless(dir, 'KYMO-STA', []).frames.at(-1)));
             const page = await openPage(env, pageAddress('KYMO-STA'));
             await untilWaiting(page);
             for (const n of ['0001', '0002']) {
                 const [download] = await Promise.all([page.waitForEvent('download'), key.picture(page)]);
                 assert.equal(download.suggestedFilename(), `KYMO-STA-${n}.png`);
+                // The status line says where it went, for a few seconds.
+                await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
+                    `slika: KYMO-STA-${n}.png`);
                 const file = `${dir}/${n}.png`;
                 await download.saveAs(file);
                 const png = readPng(fs.readFileSync(file));
-                assert.deepEqual([png.width, png.height], [640, 350]);
+                assert.deepEqual([png.width, png.height], saved);
                 assert.equal(difference(png.rgba, ref), null);
             }
             await closePage(page, assert);

@@ -83,6 +83,42 @@ for (const [w, h, what] of sizes) {
     });
 }
 
+// On the classroom's screens the lesson's tools are in view with the
+// picture, without scrolling: the buttons of the pace and the recording,
+// the figures and the chart of a point, during a run with a point chosen.
+for (const [w, h] of [[1024, 768], [800, 600], [1280, 1024], [1366, 768], [1920, 1080]]) {
+    for (const name of pages) {
+        test(`${name} at ${w} x ${h}: the lesson's buttons, figures and chart in view with the picture`, async () => {
+            const page = await openPage(env, `${name}.html?keys=space`, { viewport: { width: w, height: h } });
+            await page.waitForFunction(() => kymo.running() && document.body.dataset.waiting === '0');
+            await page.click('#tocka');
+            await page.click('#zaslon');
+            await page.waitForFunction(() => document.getElementById('grafikon').getClientRects().length > 0);
+            const p = await page.evaluate(() => {
+                const at = el => {
+                    const r = el.getBoundingClientRect();
+                    return { x: r.x, y: r.y, right: r.right, bottom: r.bottom, w: r.width, h: r.height };
+                };
+                return {
+                    scroll: [scrollX, scrollY],
+                    box: at(document.getElementById('zaslon')),
+                    tools: Array.from(document.querySelectorAll('#alati button')).map(at),
+                    figures: at(document.getElementById('mjere')),
+                    chart: at(document.getElementById('grafikon')),
+                };
+            });
+            assert.deepEqual(p.scroll, [0, 0]);
+            assert.ok(inside(p.box, w, h), `the picture ${JSON.stringify(p.box)} is in view`);
+            assert.ok(p.tools.length >= 5);
+            for (const b of p.tools)
+                assert.ok(b.w > 0 && inside(b, w, h), `a button ${JSON.stringify(b)} is in view`);
+            assert.ok(inside(p.figures, w, h), `the figures ${JSON.stringify(p.figures)} are in view`);
+            assert.ok(p.chart.h > 0 && inside(p.chart, w, h), `the chart ${JSON.stringify(p.chart)} is in view`);
+            await closePage(page, assert);
+        });
+    }
+}
+
 test('on the projector the picture is at least 864 px tall', async () => {
     const page = await openPage(env, 'KYMO-STA.html', { viewport: { width: 1920, height: 1080 } });
     await untilWaiting(page);

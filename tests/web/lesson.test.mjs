@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
-    difference, pageAddress, pageTrace, headless, example,
+    difference, pageAddress, pageTrace, headless, scaledRgba, saved, example,
 } from './common.mjs';
 
 let env;
@@ -55,11 +55,14 @@ test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture th
             const canvas = await canvasPixels(page);
             const [download] = await Promise.all([page.waitForEvent('download'), record()]);
             assert.equal(download.suggestedFilename(), `KYMO-STA-${n}.gif`);
+            // The status line says where it went, for a few seconds.
+            await page.waitForFunction(t => document.getElementById('stanje').textContent === t,
+                `snimka: KYMO-STA-${n}.gif`);
             assert.equal(await on(), false);
             const file = `${dir}/${n}.gif`;
             await download.saveAs(file);
             const gif = decodeGif(file);
-            assert.deepEqual(gif.size, [640, 350]);
+            assert.deepEqual(gif.size, saved);
             // The moving run: many pictures, each shown a whole number of
             // 2 hundredths; the last one, the frozen canvas, until the
             // recording stopped.
@@ -67,8 +70,8 @@ test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture th
             for (const p of gif.pictures.slice(0, -1))
                 assert.ok(p.duration >= 20 && p.duration % 20 === 0, `a picture of ${p.duration} ms`);
             assert.ok(gif.pictures.at(-1).duration >= 200, 'the frozen picture lasts');
-            assert.equal(difference(gif.pictures.at(-1).rgba, canvas), null);
-            assert.notEqual(difference(gif.pictures[0].rgba, canvas), null, 'the wave moved');
+            assert.equal(difference(gif.pictures.at(-1).rgba, scaledRgba(canvas)), null);
+            assert.notEqual(difference(gif.pictures[0].rgba, scaledRgba(canvas)), null, 'the wave moved');
             // Any key ends the pause; the run goes on.
             await page.keyboard.press('x');
         }

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
-    canvasPixels, pageTrace, withScratch, headless, pngRgba, difference, pageAddress,
+    canvasPixels, pageTrace, withScratch, headless, pngRgba, difference, pageAddress, example,
 } from './common.mjs';
 
 let env;
@@ -53,3 +53,33 @@ for (const [name, args] of animations) {
             await closePage(page, assert);
         }));
 }
+
+// A title typed with Croatian letters: the page gives it to the program in
+// UTF-8, and the picture shows the letters as the native program draws them
+// (their glyphs held against the font's style in the native tests), traced
+// as typed; the 7-bit title shows the font's own characters there.
+test('KYMO-COR: a title with Croatian letters is drawn as the native program draws it', () =>
+    withScratch(async dir => {
+        const utf8 = [...example, 'Dva vala – čvorovi: šćčžđ ŠĆČŽĐ'];
+        const sevenBit = [...example, 'Dva vala - ~vorovi: {}~`| []^@\\'];
+        const cells = [];
+        for (const args of [utf8, sevenBit]) {
+            const ref = headless(dir, 'KYMO-COR', args);
+            const page = await openPage(env, pageAddress('KYMO-COR', { args, trace: true }));
+            await untilWaiting(page);
+            const pixels = await canvasPixels(page);
+            assert.equal(difference(pixels, pngRgba(ref.frames.at(-1))), null);
+            const title = (await pageTrace(page)).find(l => l.startsWith('outtextxy 200 20 '));
+            assert.equal(title, args === utf8
+                ? 'outtextxy 200 20 "Dva vala - \\xc4\\x8dvorovi: \\xc5\\xa1\\xc4\\x87\\xc4\\x8d\\xc5\\xbe\\xc4\\x91 ' +
+                  '\\xc5\\xa0\\xc4\\x86\\xc4\\x8c\\xc5\\xbd\\xc4\\x90"'
+                : 'outtextxy 200 20 "Dva vala - ~vorovi: {}~`| []^@\\\\"');
+            // The cell of the c-caron, the 12th character, at (288, 20).
+            const cell = [];
+            for (let r = 0; r < 8; r++)
+                cell.push(pixels.subarray(((20 + r) * 640 + 288) * 4, ((20 + r) * 640 + 296) * 4).toString('hex'));
+            cells.push(cell.join());
+            await closePage(page, assert);
+        }
+        assert.notEqual(cells[0], cells[1], 'the c-caron is not the tilde');
+    }));
