@@ -177,12 +177,12 @@ TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
 // size (1280 x 960 unless the driver file says otherwise), while the frames
 // stay 640 x 350.
 TEST(DeviceKeys, TheRecordKeyWritesAFreshFileFromPressToPress) {
-    struct Case {
+    struct Size {
         const char *setting;
         int w, h;
     };
-    for (const Case &c : {Case{"", 1280, 960}, Case{"picture = 640 x 350\n", 640, 350},
-                          Case{"picture=1024x768\n", 1024, 768}}) {
+    for (const Size &c : {Size{"", 1280, 960}, Size{"picture = 640 x 350\n", 640, 350},
+                          Size{"picture=1024x768\n", 1024, 768}}) {
         Outcome r =
             run("KYMO-GEN", {}, "space @10 record @80 record @100 record @120 esc", c.setting);
         ASSERT_EQ(r.status, 0) << c.setting;
