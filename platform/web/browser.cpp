@@ -133,7 +133,7 @@ void take_keys() {
         if (k == web_picture)
             js_download(picture_name(program_name, ++picture_number).c_str());
         else if (k == web_record)
-            toggle_recording();
+            device_key(key_record);
         else if (one && (codes[0] == '-' || codes[0] == '+'))
             device_key(codes[0] == '-' ? key_slower : key_faster);
         else if (k == web_step)
@@ -143,7 +143,7 @@ void take_keys() {
         else if (paused)
             set_paused(false);
         else if (k == web_pause)
-            set_paused(true);
+            device_key(key_pause);
         else
             for (int i = 0; i < n; i++)
                 key_push(codes[i]);
