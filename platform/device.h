@@ -65,9 +65,13 @@
 //           second: 50 ms; 0 for the window and the headless device. The
 //           pace starts its schedule again only for a page later than this
 //           by more than a period (pace.cpp).
+//   lesson  Told of each change of what the run shows (lesson_state, which
+//           the frame says): the page's live text hears it. Null for the
+//           window and the headless device, which have no use for it.
 #pragma once
 
 #include "driver.h"
+#include "lesson.h"
 
 #include <string>
 
@@ -84,6 +88,7 @@ struct Device {
     void (*key)(DeviceKey k);
     int unpaced;
     long long late_ns;
+    void (*lesson)(RunState state, int eighths, bool covered);
 };
 
 // A time that never comes: wait(forever) waits for an event alone.

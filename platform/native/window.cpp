@@ -670,6 +670,7 @@ void window_close() {
 } // namespace
 
 const Device screen_device = {window_open,  window_present, window_events, window_wait, window_now,
-                              window_title, window_close,   device_key,    0,           0};
+                              window_title, window_close,   device_key,    0,           0,
+                              nullptr};
 
 } // namespace layer
