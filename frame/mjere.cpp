@@ -22,12 +22,6 @@ namespace {
 
 constexpr double puniKrug = 6.283185307179586;
 
-// The program moves wave 2's source instead of switching the sources off
-// (KYMO-PHS): its waves have a path difference.
-bool pomice() {
-    return program.tipka != ugasi;
-}
-
 // Turns of the phase per frame beyond the nearest whole number.
 double ostatak(float Omg) {
     double okreti = (double)Omg / puniKrug;
@@ -83,7 +77,7 @@ void mjere(layer::Figures &m) {
             m.nodes_half = v1 == v2;
         }
     }
-    if (pomice()) {
+    if (program.razlikaHoda) {
         m.eighths = (int)Lmbd8;
         m.path = 2 * m.eighths * 600 / rez;
     }
@@ -93,7 +87,7 @@ void uzorci() {
     if (program.drugi == nema)
         layer::lesson_samples(y1[ovaj()], 0, (int)rez + 1);
     else
-        layer::lesson_samples(y3[ovaj()], pomice() ? poc2 : 0, (int)rez + 1);
+        layer::lesson_samples(y3[ovaj()], program.razlikaHoda ? poc2 : 0, (int)rez + 1);
 }
 
 } // namespace kymo
