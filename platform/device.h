@@ -4,7 +4,8 @@
 // Three devices stand behind this table, each in a file of its own:
 //   - headless (headless.cpp): no window, nothing shown, a virtual clock;
 //   - the window (native/window.cpp): an SDL window on the desktop;
-//   - the browser (web/browser.cpp): the page's canvas.
+//   - the browser (web/browser.cpp): the page's canvas (web/page.cpp holds
+//     what the page calls).
 // The driver file's device = headless chooses the first; device = window the
 // second in the native build and the third in the browser edition, which
 // each have one of them (screen_device).
@@ -23,11 +24,12 @@
 //           pressed becomes its codes in the keyboard buffer (key_push),
 //           closing the window is Esc (27). The device's own keys (Pause,
 //           Print Screen, Alt+Enter; `.` in a pause, `-`, `+`, F12) act here
-//           and give no codes; while a Pause lasts it holds the program here
-//           until the next key, letting one frame through for each `.`
-//           (step_due: a page shown since, held again). The headless device
-//           holds a pause of its key script's the same way, taking the
-//           script's next group at once (script_in_pause). The
+//           and give no codes, Pause, `.`, `-`, `+` and F12 as the key
+//           script's do (tool_key, tools.h); while a Pause lasts it holds
+//           the program here until the next key, letting one frame through
+//           for each `.` (step_due: a page shown since, held again). The
+//           headless device holds a pause of its key script's the same way,
+//           taking the script's next group at once (script_in_pause). The
 //           layer calls it once at each kbhit, so in the headless device it
 //           counts the polls: once the key script is used up and the
 //           driver file's limit of polls have found no key, the next one

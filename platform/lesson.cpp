@@ -1,4 +1,5 @@
-// What the frame says of its run (lesson.h), kept for the devices, and the
+// What the frame says of its run (lesson.h), kept for the devices, each
+// change of the run's state told to the device (its lesson entry), and the
 // figures said as a line of text.
 #include "device.h"
 #include "lesson.h"

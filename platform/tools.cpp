@@ -1,5 +1,6 @@
-// The lesson's tools that the devices share: the step through a pause, and
-// the title that says the pace's factor.
+// The lesson's tools that the devices share: the step through a pause, the
+// title that says the pace's factor, the recording key of a device that
+// writes files, and what each device key does (tool_key).
 #include "device.h"
 #include "gif.h"
 #include "outputs.h"

@@ -11,13 +11,16 @@
 // is never stored: each pixel of the place knows which page pixels it
 // samples and how much of each. The picture is made on the CPU in one pass,
 // straight into the window's pixels in the desktop's own format, and only
-// for the rows of the place whose page rows have changed; only those rows go
-// to the desktop.
+// for the rows of the place whose rows of the picture have changed (the band
+// of changed rows that show keeps, pages.h); only those rows go to the
+// desktop.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
-// program: Pause freezes the program until the next key, Print Screen saves
-// the picture as a PNG file, F12 starts and stops a GIF recording of what
-// the screen shows, Alt+Enter switches full screen on and off.
+// program: Pause freezes the program until the next key, `.` in a pause lets
+// one frame through, `-` and `+` slow the pace down and speed it up, F12
+// starts and stops a GIF recording of what the screen shows (these as every
+// device's keys do, tool_key), Print Screen saves the picture as a PNG file,
+// Alt+Enter switches full screen on and off.
 //
 // On an X server, an event sent to a window that is gone is no reason to end
 // the program (see x_error); every other X error is handled as Xlib does. A

@@ -4,7 +4,7 @@
 //
 // The picture: show converts nothing itself; it tells the page that a new
 // picture stands, and at its next display refresh the page asks for it
-// (web_picture), so the canvas shows the newest picture presented once per
+// (web_picture, page.cpp), so the canvas shows the newest picture presented once per
 // refresh however many pages the program shows in between; only the parts
 // of its rows that have changed since the last refresh are converted, and
 // only those rows are put on the canvas. The page stretches the 640 x 350
@@ -34,9 +34,12 @@
 // file, and the next press (or the program's end) stops it and hands it to
 // the page as NAME-0001.gif, NAME-0002.gif, ... to download.
 //
-// The browser edition writes no files of its own: no PNG frames (each is
-// said once on the error output as a frame that cannot be written), and a
-// driver file's recording stays in the page's memory.
+// The browser edition writes no files of its own: no PNG frames (png.cpp:
+// each is said once on the error output as a frame that cannot be written),
+// and a driver file's recording stays in the page's memory.
+//
+// What the frame says for the lesson's tools reaches the page as it changes
+// (the run's state, for the live text) or when the page asks (page.cpp).
 #include "device.h"
 #include "gif.h"
 #include "keyboard.h"
