@@ -48,7 +48,7 @@ std::string title_text() {
     return program_name_shown + factor[pace_speed() + 3];
 }
 
-bool record_key(bool &own, std::string &file) {
+bool record_key(bool &own, std::string &file, FILE *(*make)(std::string &file)) {
     static std::string own_file;
     if (own) {
         own = false;
@@ -58,7 +58,7 @@ bool record_key(bool &own, std::string &file) {
     }
     if (recording())
         return true;
-    FILE *f = fresh_file("gif", file);
+    FILE *f = make ? make(file) : fresh_file("gif", file);
     if (!f)
         return false;
     if (!record_start(f, "F12: " + printable(file))) {

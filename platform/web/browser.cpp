@@ -41,7 +41,6 @@
 // What the frame says for the lesson's tools reaches the page as it changes
 // (the run's state, for the live text) or when the page asks (page.cpp).
 #include "device.h"
-#include "gif.h"
 #include "keyboard.h"
 #include "lesson.h"
 #include "outputs.h"
@@ -100,23 +99,29 @@ void hand_recording(bool ok) {
     js_recording(0);
 }
 
+// The file of a recording that F12 begins: the recording's bytes in memory,
+// named as the page's next recording, NAME-0001.gif, NAME-0002.gif, ...
+FILE *memory_file(std::string &file) {
+    file = picture_name(program_name, recording_number + 1, "gif");
+    return open_memstream(&recorded, &recorded_size);
+}
+
+// F12: the recording key (record_key), into memory; its recording handed to
+// the page once it ends.
 void toggle_recording() {
-    if (own_recording) {
-        hand_recording(record_close(browser_now()));
-        return;
-    }
-    if (recording())
-        return;
-    recording_name = picture_name(program_name, recording_number + 1, "gif");
-    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi")) {
-        std::free(recorded);
+    bool ending = own_recording;
+    std::string file;
+    bool ok = record_key(own_recording, file, memory_file);
+    if (ending) {
+        hand_recording(ok);
+    } else if (own_recording) {
+        recording_name = file;
+        recording_number++;
+        js_recording(1);
+    } else {
+        std::free(recorded); // none began
         recorded = nullptr;
-        return;
     }
-    recording_number++;
-    own_recording = true;
-    record_frame(browser_now());
-    js_recording(1);
 }
 
 // A device key, from the page or the key script.
