@@ -15,6 +15,7 @@
 // started and stopped while the program runs (the window's recording key,
 // the page's button, the key script's record); the file (or the memory behind it) is written as the
 // pictures come, through giflib's output function.
+#include "driver.h"
 #include "gif.h"
 #include "pages.h"
 #include "trace.h"

@@ -1,6 +1,7 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
 // the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
 // compressed at zlib's fastest level.
+#include "pages.h"
 #include "png_file.h"
 
 #include <png.h>
