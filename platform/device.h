@@ -14,10 +14,12 @@
 //   open    Opens the device for the program named name, with the driver
 //           file's settings. On failure returns false and sets err to a
 //           Croatian 7-bit text. The headless device always opens.
-//   show    Shows the visual page as it stands, in the current palette. The
-//           layer calls it only when the visual page or the palette differs
-//           from what it last gave (pages.cpp): at each page shown, at each
-//           delay, and before a wait for a key. Null for a device that shows
+//   show    Shows the visual page as it stands, in the current palette: the
+//           picture presented, which show has just made so (pages.h), whose
+//           band of changed rows the device takes. The layer calls it only
+//           when the visual page or the palette differs from what it last
+//           gave (pages.cpp): at each page shown, at each delay, and before a
+//           wait for a key. Null for a device that shows
 //           nothing; the layer then has nothing to show before a wait for a
 //           key either, and the recording goes on from the page it last saw.
 //   events  Takes the events that have come, without waiting: each key
@@ -50,9 +52,10 @@
 //   title   Sets the title that the window (the page) shows: the program's
 //           name at open, with the pace's factor once it is not 1
 //           (title_text). The window adds " - pauza" and the lesson's
-//           figures to it while a Pause lasts, says at open for a few
-//           seconds which keys are its own, and shows a notice there for a
-//           few seconds when a Print Screen fails. The headless device has
+//           figures to it while a Pause lasts and " - snimanje" while its
+//           F12 recording goes on, says at open for a few seconds which keys
+//           are its own, and shows a notice there for a few seconds when a
+//           Print Screen or an F12 recording fails. The headless device has
 //           none.
 //   close   Closes the device; harmless when it is closed.
 //   key     A device key of the key script (driver.h: pause, step, slower,
