@@ -39,6 +39,21 @@ bool number(const std::string &s, long lo, long hi, long &out) {
     return out >= lo && out <= hi;
 }
 
+// A length in metres, more than 0 and at most 1000: decimal digits with at
+// most one point among them (1.5, 2, 0.75).
+bool metres(const std::string &s, double &out) {
+    size_t point = s.find('.');
+    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
+        (point != std::string::npos && s.find('.', point + 1) != std::string::npos) ||
+        s.front() == '.' || s.back() == '.')
+        return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!(v > 0 && v <= 1000))
+        return false;
+    out = v;
+    return true;
+}
+
 bool key_codes(const std::string &tok, std::string &codes) {
     long n;
     if (number(tok, 0, 255, n)) {
@@ -297,6 +312,9 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                 s.fps = (int)n;
             else
                 err = bad + " (cijeli broj od 0 do 10000)", ok = false;
+        } else if (key == "length") {
+            if (!metres(value, s.length))
+                err = bad + " (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)", ok = false;
         } else if (key == "limit") {
             if (number(value, 0, 999999999, n))
                 s.limit = n;

@@ -31,6 +31,8 @@ struct Settings {
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
+    double length = 0;          // the string's length in metres, the 600 px
+                                // from its first point to its last; 0: none
 };
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,

@@ -17,6 +17,8 @@ bool said_covered;
 Figures said_figures;
 long figures_said;
 
+double length_m; // the string's length in metres; 0 none
+
 int pace_fps;   // pages a second; 0 unpaced
 int speed_said; // the factor 2^speed_said
 
@@ -51,6 +53,18 @@ std::string number(double v, int decimals, bool english) {
 // Decimals that leave three significant digits (at least one, at most three).
 int digits(double v) {
     return v < 1 ? 3 : v < 10 ? 2 : 1;
+}
+
+// A length of px pixels, with the real one beside it when the string's
+// length is set: in m from 1 m up, in cm below.
+std::string pixels(double px, int decimals, bool english) {
+    std::string r = number(px, decimals, english) + " px";
+    if (length_m > 0) {
+        double m = px * length_m / 600;
+        r += m >= 1 ? " = " + number(m, digits(m), english) + " m"
+                    : " = " + number(m * 100, digits(m * 100), english) + " cm";
+    }
+    return r;
 }
 
 } // namespace
@@ -90,12 +104,17 @@ std::string wave(const WaveFigures &w, bool english) {
         break;
     }
     std::string r =
-        "\xce\xbb = " + number(w.wavelength, 1, english) + " px, " + period(w.period, english);
+        "\xce\xbb = " + pixels(w.wavelength, 1, english) + ", " + period(w.period, english);
     double s = lesson_frame_seconds();
     if (s > 0) {
         double f = 1 / (w.period * s);
         r += ", f = " + number(f, digits(f), english) + " Hz";
-        r += ", v = " + number(w.wavelength * f, 1, english) + " px/s";
+        double v = w.wavelength * f;
+        r += ", v = " + number(v, 1, english) + " px/s";
+        if (length_m > 0) {
+            double ms = v * length_m / 600;
+            r += " = " + number(ms, digits(ms), english) + " m/s";
+        }
     }
     return r;
 }
@@ -142,6 +161,18 @@ void lesson_pace(int fps, int speed) {
     speed_said = speed;
 }
 
+void lesson_length(double metres) {
+    double m = metres > 0 ? metres : 0; // NaN too
+    if (m == length_m)
+        return;
+    length_m = m;
+    figures_said++;
+}
+
+double lesson_said_length() {
+    return length_m;
+}
+
 std::string lesson_text(bool english) {
     if (figures_said == 0)
         return "";
@@ -155,13 +186,13 @@ std::string lesson_text(bool english) {
     }
     if (f.nodes > 0)
         r += std::string(english ? "; nodes every " : "; \xc4\x8dvorovi svakih ") +
-             (f.nodes_half ? "\xce\xbb/2 = " : "") + number(f.nodes, 1, english) + " px";
+             (f.nodes_half ? "\xce\xbb/2 = " : "") + pixels(f.nodes, 1, english);
     if (f.beat > 0)
         r += std::string(english ? "; beats: " : "; udari: ") + period(f.beat, english);
     if (f.eighths >= 0)
         r += std::string(english ? "; path difference " : "; razlika hoda ") +
-             std::to_string(f.eighths) + "/8 \xce\xbb = " + number(f.path, 0, english) +
-             (english ? " px, phase difference " : " px, razlika u fazi ") +
+             std::to_string(f.eighths) + "/8 \xce\xbb = " + pixels(f.path, 0, english) +
+             (english ? ", phase difference " : ", razlika u fazi ") +
              std::to_string(45 * f.eighths) + "\xc2\xb0";
     return r;
 }

@@ -66,8 +66,9 @@ struct Figures {
 
 // Said by the frame at the start of play and whenever a figure changes (in
 // KYMO-PHS the path difference). Calls that repeat what was said cost a
-// comparison. lesson_figures_said is the number of different Figures said
-// so far, so that a device sees a change.
+// comparison. lesson_figures_said counts the changes of what the figures'
+// text says, each different Figures said and each different string length
+// set (lesson_length), so that a device sees a change.
 void lesson_figures(const Figures &f);
 const Figures &lesson_said_figures();
 long lesson_figures_said();
@@ -80,7 +81,18 @@ long lesson_figures_said();
 // the node spacing, the beat period, the path and phase differences, where
 // the program has them. Unpaced (fps 0 in a window) the period is in frames
 // and f and v are left out. "" before the frame has said any figures.
+// With a string length set, each length in px has the real one beside it,
+// in m from 1 m up and in cm below ("λ = 200,3 px = 40,1 cm"), and each
+// speed in m/s ("v = 106,5 px/s = 0,213 m/s"), with three decimals below 1,
+// two below 10 and one from 10 up.
 std::string lesson_text(bool english);
+
+// The string's length in metres, the 600 px from its first point to its
+// last, for the real units of the figures (the driver file's length, or the
+// page's setting); 0 (at the start) for none. A length of 0 or less, or not
+// a number, is none.
+void lesson_length(double metres);
+double lesson_said_length();
 
 // SAMPLES: the displacement of each point of the string that shows the
 // waves' sum (wave 1 in a program with one wave), said by the frame once in

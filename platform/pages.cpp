@@ -7,6 +7,7 @@
 #include "gif.h"
 #include "graphics.h"
 #include "keyboard.h"
+#include "lesson.h"
 #include "outputs.h"
 #include "pace.h"
 #include "pages.h"
@@ -177,6 +178,7 @@ void initgraph(int *driver, int *mode, const char *path) {
     graphics_open = true;
     presented_any = false;
     pace_start(settings.fps);
+    lesson_length(settings.length);
     show();
 }
 

@@ -175,6 +175,23 @@ class Classroom : public xvfb::Test {
     uint8_t pal[16][3] = {};    // the palette of the headless frames
 };
 
+// The driver file's length: the title's figures in a pause have the real
+// units beside the px, 1.2 m for 600 px being 0.2 cm a pixel: λ 200.28 px =
+// 40.06 cm, v 106.6 px/s = 0.2132 m/s, the nodes 100.14 px = 20.03 cm.
+TEST_F(Classroom, TheDriverFilesLengthGivesTheTitlesFiguresRealUnits) {
+    open_window("KYMO-STA", "device = window\nscale = 1\nlength = 1.2\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
+    const std::string paused =
+        "KYMO-STA - pauza - \xce\xbb = 200,3 px = 40,1 cm, T = 1,88 s, f = 0,532 Hz, "
+        "v = 106,6 px/s = 0,213 m/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px = 20,0 cm";
+    EXPECT_EQ(wait_title(paused), paused);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
+    EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
+    end_with_esc();
+}
+
 TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     headless_frame("KYMO-STA", "", 2, start);
     ASSERT_FALSE(HasFatalFailure());

@@ -163,6 +163,40 @@ TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
     }
 }
 
+// The string's length in metres: decimal digits with at most one point,
+// more than 0 and at most 1000; anything else refused with the rule.
+TEST_F(DriverFile, TheStringsLengthInMetres) {
+    const std::pair<const char *, double> taken[] = {
+        {"1.5", 1.5}, {"2", 2}, {"0.75", 0.75}, {"1000", 1000}, {"0.001", 0.001}, {"007.50", 7.5},
+    };
+    for (const auto &[text, metres] : taken) {
+        SCOPED_TRACE(text);
+        fresh();
+        write_file("VGA.DRV", std::string("device = headless\nlength = ") + text + "\n");
+        layer::Settings s;
+        std::string err;
+        EXPECT_EQ(layer::read_driver("VGA.DRV", s, err), layer::driver_ok) << err;
+        EXPECT_EQ(s.length, metres);
+    }
+    for (const char *text : {"0", "0.0", "-1", "1,5", "1.", ".5", "1.2.3", "1001", "1e2", "inf",
+                             "nan", "1.5 m", "0x10", ""}) {
+        SCOPED_TRACE(text);
+        fresh();
+        write_file("VGA.DRV", std::string("length = ") + text + "\n");
+        layer::Settings s;
+        std::string err;
+        EXPECT_EQ(layer::read_driver("VGA.DRV", s, err), layer::driver_bad);
+        EXPECT_EQ(err, std::string("VGA.DRV, redak 1: neispravna vrijednost \"") + text +
+                           "\" za length (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)");
+    }
+    fresh();
+    write_file("VGA.DRV", "device = headless\n");
+    layer::Settings s;
+    std::string err;
+    EXPECT_EQ(layer::read_driver("VGA.DRV", s, err), layer::driver_ok) << err;
+    EXPECT_EQ(s.length, 0) << "none without the key";
+}
+
 TEST_F(DriverFile, FilesFromOtherEditorsAndSeparateOutputsAreAccepted) {
     struct Case {
         const char *name;

@@ -421,6 +421,35 @@ TEST_P(Figures, AgreeWithThePixels) {
     }
 }
 
+// The real units beside the pixels once the string's length is set: 1.2 m
+// for its 600 px is 0.2 cm a pixel. KYMO-GEN's fixed wave: λ 200.28 px =
+// 40.06 cm, v = λ / T = 200.28 / 1.879 s = 106.6 px/s = 0.213 m/s; KYMO-STA's
+// nodes λ/2 = 100.14 px = 20.03 cm; at 6 m a pixel is 1 cm and λ 2.00 m.
+#if defined(KYMO_GEN) || defined(KYMO_STA)
+TEST(RealUnits, TheFiguresHaveMetresBesidePixels) {
+    Said plain = said({});
+    layer::lesson_length(1.2);
+    std::string hr = layer::lesson_text(false), en = layer::lesson_text(true);
+    EXPECT_NE(hr.find("\xce\xbb = 200,3 px = 40,1 cm, T = 1,88 s"), std::string::npos) << hr;
+    EXPECT_NE(en.find("\xce\xbb = 200.3 px = 40.1 cm, T = 1.88 s"), std::string::npos) << en;
+    EXPECT_NE(hr.find(" px/s = 0,213 m/s"), std::string::npos) << hr;
+#ifdef KYMO_STA
+    EXPECT_NE(hr.find("\xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px = 20,0 cm"), std::string::npos)
+        << hr;
+#endif
+    layer::lesson_length(6);
+    hr = layer::lesson_text(false);
+    EXPECT_NE(hr.find("\xce\xbb = 200,3 px = 2,00 m"), std::string::npos) << hr;
+    // Setting it is a change of the text; none again leaves the px alone.
+    long before = layer::lesson_figures_said();
+    layer::lesson_length(0);
+    EXPECT_EQ(layer::lesson_figures_said(), before + 1);
+    EXPECT_EQ(layer::lesson_text(false), plain.hr);
+    layer::lesson_length(-1);
+    EXPECT_EQ(layer::lesson_figures_said(), before + 1) << "below 0 is none, as it was";
+}
+#endif
+
 // The cases of motion that are not a wave moving forward, each said in
 // words: frequency 20.1 turns the phase 0.0899 of a turn forward a frame
 // (126.228 / 2π = 20.0899), so its pattern runs back to its source; 0.5

@@ -53,6 +53,10 @@ const kymo = (() => {
     let commandLine = [];  // the arguments of the run
 
     let pausedHidden = false; // the page paused it while the tab is hidden
+    let autoRun = false;      // at its first wait for a key the page gives it Space
+    let restarting = false;   // it is ended to start again at once
+    const driverLines = [];   // more lines of the driver file (lab.js)
+    const statusNotes = [];   // more words of the status line (lab.js)
 
     // The program's WebAssembly, compiled once, while the page loads, and
     // instantiated anew at each start: NAME.wasm from the server beside the
@@ -115,6 +119,12 @@ const kymo = (() => {
         if (on !== waitingShown) {
             waitingShown = on;
             document.body.dataset.waiting = on ? '1' : '0';
+        }
+        // A run that starts without the start screen's wait: the page's
+        // Space is in the queue before this wait looks at it.
+        if (on && autoRun) {
+            autoRun = false;
+            queue.push({ key: ' ', mods: 0 });
         }
         if (on && !view.waited) {
             view.waited = true;
@@ -281,7 +291,12 @@ const kymo = (() => {
 
     // Says what the picture shows, when that has changed.
     function tell() {
-        const [text, error] = describe();
+        let [text, error] = describe();
+        for (const f of statusNotes) {
+            const more = running ? f() : '';
+            if (more)
+                text += (text ? ' ' : '') + more;
+        }
         if (status.textContent !== text)
             status.textContent = text;
         status.classList.toggle('greska', !!error);
@@ -449,6 +464,8 @@ const kymo = (() => {
         }
         if (address.has('trace'))
             text += 'trace = trace.txt\n';
+        for (const f of driverLines)
+            text += f();
         return text;
     }
 
@@ -474,8 +491,12 @@ const kymo = (() => {
         return args;
     }
 
-    function start() {
+    // run: the run starts at once, without the start screen's wait (unless
+    // the address has a key script of its own, which comes first).
+    function start(run) {
         view.failure = null;
+        autoRun = run === true && !address.has('keys');
+        restarting = false;
         const drv = driverFile();
         if (drv === null)
             return;
@@ -529,9 +550,35 @@ const kymo = (() => {
         M = options;
     }
 
+    // A new line for the running program (the lab's sliders and presets):
+    // the address takes it, and the program ends (Esc, after a key that ends
+    // its pause) to start again at once with it, its run going.
+    function restart(line) {
+        address.set('args', line);
+        const next = new URL(location.href);
+        next.searchParams.set('args', line);
+        history.replaceState(history.state, '', next);
+        if (!running) {
+            start(true);
+            return;
+        }
+        if (restarting)
+            return;
+        restarting = true;
+        if (view.paused)
+            hand(' ', 0);
+        hand('Escape', 0);
+    }
+
     function finish(code, what) {
         flushPane();
         running = false;
+        if (restarting) {
+            note('exit', code);
+            setWaiting(false);
+            hop(() => start(true));
+            return;
+        }
         ended = true;
         note('exit', code);
         setWaiting(false);
@@ -682,6 +729,15 @@ const kymo = (() => {
             }
         },
         running: () => running,
+        paused: () => running && view.paused,
+        restart,
+        // The two-wave programs' form (line, check), for the lab.
+        form: () => form,
+        // f() gives more lines of the driver file (each ending in a line
+        // feed), or more words of the status line while the program runs.
+        driverLine: f => driverLines.push(f),
+        statusNote: f => { statusNotes.push(f); tell(); },
+        tell: () => tell(),
         ended: () => ended,
         args: () => commandLine,
         tap,

@@ -15,7 +15,9 @@
 // the right, the rest line across, and a mark every period back from the
 // newest frame (wave 1's, and wave 2's when it has another); so a class sees
 // that the point only moves up and down, with the wave's period, and that a
-// node of a standing wave stands still.
+// node of a standing wave stands still. While the figures are hidden (the
+// lab's "Measure first", lab.js: the body's class mjere-skrivene) the chart
+// has no period marks.
 'use strict';
 
 const kymoLesson = (() => {
@@ -44,6 +46,7 @@ const kymoLesson = (() => {
     let chartKey = '';       // what the chart was drawn for: rows, point, factor, language
     let data = [];            // the chart's samples, oldest first (null: none)
 
+    const hidden = () => document.body.classList.contains('mjere-skrivene');
     const english = () => typeof kymoJezik === 'function' && kymoJezik() === 'en';
     const text = (hr, en) => english() ? en : hr;
     const decimal = (v, d) => {
@@ -157,7 +160,7 @@ const kymoLesson = (() => {
         const dx = w / span, x0 = w - values.length * dx;
         // A mark every period, back from the newest frame.
         const colours = ['#f55', '#88f'];
-        const periods = [m._web_lesson_period(0), m._web_lesson_period(1)];
+        const periods = hidden() ? [] : [m._web_lesson_period(0), m._web_lesson_period(1)];
         const marks = [];
         periods.forEach((T, k) => {
             if (!(T > 0) || (k === 1 && Math.abs(T - periods[0]) < 1e-9))
@@ -220,7 +223,7 @@ const kymoLesson = (() => {
                     shownText = t;
                 }
             }
-            const ck = `${point < 0 ? '' : m._web_lesson_rows()} ${point} ${speed} ${lang}`;
+            const ck = `${point < 0 ? '' : m._web_lesson_rows()} ${point} ${speed} ${lang} ${hidden()}`;
             if (ck !== chartKey) {
                 chartKey = ck;
                 draw(m);

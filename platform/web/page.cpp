@@ -86,6 +86,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
     const layer::WaveFigures &w = f.wave[k];
     return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
 }
+// Wave k's wavelength in pixels, 0 when it does not run.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_wavelength(int k) {
+    return web_lesson_period(k) > 0 ? layer::lesson_said_figures().wave[k].wavelength : 0;
+}
+// The string's length in metres that the page's setting gives (0: none).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_lesson_length(double metres) {
+    layer::lesson_length(metres);
+}
 // How many different figures the frame has said: the text changes only
 // with them, the pace's factor and the language.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
