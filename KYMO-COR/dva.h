@@ -10,25 +10,26 @@ namespace kymo {
 
 // Reads the thirteen arguments of the parameter line into the parameters
 // and derives Omg1 and Omg2. Returns nullptr when the parameters can be
-// animated, otherwise the text, in Croatian, that says why not; the
+// animated, otherwise the text, in the language of jezik, that says why not; the
 // parameters are then partly set. InitVar prints that text and ends the
 // program with status 2.
 const char *citaj(short argc, char **argv);
 
-// The refusal of a line with fewer than twelve numbers; InitVar adds the
-// example line to it.
-extern const char premalo[];
+// The refusal of a line with fewer than twelve numbers, by language; InitVar
+// adds the example line to it.
+extern const char *const premalo[2];
 
 // The table of a two-wave program whose wave 2 stands as `drugi`.
 constexpr Program dvaVala(Smjestaj drugi) {
     return {
         .pozadina = {39, 30, 30},
-        .poruka = "[ikni bilo koji botun za prekid:",
+        .poruka = {"[ikni bilo koji botun za prekid:", "Hit any key to stop:"},
         .sjena = 8,
         .prednja = 4,
         .autor = "Brumo TEKA\xf8 inc.",
-        .kutija = {50, 17, 590, 30},
-        .obrub = {49, 16, 589, 29},
+        // The title is the user's: one box in either language.
+        .kutija = {{50, 17, 590, 30}, {50, 17, 590, 30}},
+        .obrub = {{49, 16, 589, 29}, {49, 16, 589, 29}},
         .ploca = {5, 65, 632, 295},
         .rub = {4, 64, 631, 294},
         .drugi = drugi,

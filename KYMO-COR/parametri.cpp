@@ -29,12 +29,44 @@
 
 namespace kymo {
 
-const char premalo[] = "premalo parametara. Redom upi{ite usporenje, amplitudu, brzinu i\n"
-                       "frekvenciju prvog vala, amplitudu, brzinu i frekvenciju drugog vala, boje\n"
-                       "prvog, drugog i tre}eg vala, broj segmenata (1 do 54), debljinu niti\n"
-                       "(1 ili 3) i naslov u navodnicima, na primjer:";
+const char *const premalo[2] = {
+    "premalo parametara. Redom upi{ite usporenje, amplitudu, brzinu i\n"
+    "frekvenciju prvog vala, amplitudu, brzinu i frekvenciju drugog vala, boje\n"
+    "prvog, drugog i tre}eg vala, broj segmenata (1 do 54), debljinu niti\n"
+    "(1 ili 3) i naslov u navodnicima, na primjer:",
+    "too few parameters. Type in this order the slowdown, the amplitude,\n"
+    "speed and frequency of the first wave, the amplitude, speed and frequency of\n"
+    "the second wave, the colours of the first, second and third wave, the number\n"
+    "of segments (1 to 54), the thickness of the string (1 or 3) and the title in\n"
+    "quotes, for example:",
+};
 
 namespace {
+
+// The other refusals, by language.
+struct Odbijanja {
+    const char *konacni, *amplituda, *nula, *brzina, *frekvencija, *segmenti, *debljina;
+};
+const Odbijanja odbijanja[2] = {
+    {
+        .konacni = "amplitude, brzine i frekvencije moraju biti kona~ni brojevi",
+        .amplituda = "amplituda mora po iznosu biti manja od 32768",
+        .nula = "brzina vala ne smije biti 0",
+        .brzina = "brzina vala mora po iznosu biti barem 1e-30",
+        .frekvencija = "frekvencija mora po iznosu biti najvi{e 1e30",
+        .segmenti = "broj segmenata mora biti izme|u 1 i 54",
+        .debljina = "debljina niti mora biti 1 ili 3",
+    },
+    {
+        .konacni = "amplitudes, speeds and frequencies must be finite numbers",
+        .amplituda = "the amplitude must be less than 32768 either way",
+        .nula = "the speed of a wave must not be 0",
+        .brzina = "the speed of a wave must be at least 1e-30 either way",
+        .frekvencija = "the frequency must be at most 1e30 either way",
+        .segmenti = "the number of segments must be between 1 and 54",
+        .debljina = "the thickness of the string must be 1 or 3",
+    },
+};
 
 // Bounds of frequency and speed that keep the phase finite (above).
 constexpr float najvecaFrekvencija = 1e30f;
@@ -66,16 +98,17 @@ float decimalni(const char *s) {
 // What the animation cannot take in one wave's amplitude, speed and
 // frequency, or nullptr.
 const char *val(float A, float v, float Ni) {
+    const Odbijanja &o = odbijanja[jezik];
     if (!std::isfinite(A) || !std::isfinite(v) || !std::isfinite(Ni))
-        return "amplitude, brzine i frekvencije moraju biti kona~ni brojevi";
+        return o.konacni;
     if (std::fabs(A) >= 32768)
-        return "amplituda mora po iznosu biti manja od 32768";
+        return o.amplituda;
     if (v == 0)
-        return "brzina vala ne smije biti 0";
+        return o.nula;
     if (std::fabs(v) < najmanjaBrzina)
-        return "brzina vala mora po iznosu biti barem 1e-30";
+        return o.brzina;
     if (std::fabs(Ni) > najvecaFrekvencija)
-        return "frekvencija mora po iznosu biti najvi{e 1e30";
+        return o.frekvencija;
     return nullptr;
 }
 
@@ -83,7 +116,7 @@ const char *val(float A, float v, float Ni) {
 
 const char *citaj(short argc, char **argv) {
     if (argc < 13)
-        return premalo;
+        return premalo[jezik];
     brzi = pauza(argv[1]);
     A1 = decimalni(argv[2]);
     v1 = decimalni(argv[3]);
@@ -104,9 +137,9 @@ const char *citaj(short argc, char **argv) {
     naslov[n] = 0;
 
     if (rez < 1 || rez > 54)
-        return "broj segmenata mora biti izme|u 1 i 54";
+        return odbijanja[jezik].segmenti;
     if (debljina != 1 && debljina != 3)
-        return "debljina niti mora biti 1 ili 3";
+        return odbijanja[jezik].debljina;
     const char *zasto = val(A1, v1, Ni1);
     if (!zasto)
         zasto = val(A2, v2, Ni2);
@@ -122,7 +155,7 @@ void InitVar(short argc, char **argv) {
         return;
     const char *ime = program.drugi == zrcalno ? "KYMO-CTR" : "KYMO-COR";
     std::printf("%s: %s\n", ime, zasto);
-    if (zasto == premalo)
+    if (zasto == premalo[jezik])
         std::printf("  %s 10 50 2.5 45 50 1.97 51 4 1 15 50 3\n", ime);
     std::exit(2);
 }

@@ -13,12 +13,12 @@ static void strelice();
 
 const Program program = {
     .pozadina = {20, 0, 0},
-    .poruka = "[ikni bilo koji botun za prekid:",
+    .poruka = {"[ikni bilo koji botun za prekid:", "Hit any key to stop:"},
     .sjena = 4,
     .prednja = 12,
     .autor = "Ro-vanta",
-    .kutija = {140, 17, 500, 40},
-    .obrub = {139, 16, 499, 39},
+    .kutija = {{140, 17, 500, 40}, {96, 17, 544, 40}},
+    .obrub = {{139, 16, 499, 39}, {95, 16, 543, 39}},
     .ploca = {5, 65, 632, 323},
     .rub = {4, 64, 631, 322},
     .drugi = izravno,
@@ -29,7 +29,9 @@ const Program program = {
     .razlikaHoda = true,
 };
 
-// The title: the path difference in eighths of a wavelength.
+// The title: the path difference in eighths of a wavelength (IntPrint, 10
+// pixels into its box, which is as wide as the label and 16 pixels more,
+// centred on the screen).
 void Naslov() {
     IntPrint((short)Lmbd8);
 }
@@ -60,6 +62,7 @@ void Oznake() {
         int xk = (int)((short)(k * 1200) / rez - 4), h = zarez[k - 1];
         line(xk, 300 - h, xk, 300 + h);
     }
+    // The ruler's figures are the same in either language.
     outtextxy(17, 308, "0          1/2          1");
 }
 

@@ -4,19 +4,26 @@
 //
 // A program adds to the frame its table (`program`), its title and markers
 // (Naslov, Oznake), and, for the bead renderer, where its beads sit (prva,
-// zrno, bojaZrna). The parameters come from its InitVar: the fixed table
-// `parametri` for the programs that take only a pause, or its own parameter
-// line.
+// zrno, bojaZrna). Its texts stand in tables by language, Croatian first
+// and English beside it, of which `jezik` picks one for the whole run. The parameters come from its
+// InitVar: the fixed table `parametri` for the programs that take only a pause, or its own
+// parameter line.
 #pragma once
 
 #include "conio.h"
 #include "graphics.h"
+#include "language.h"
 
 namespace layer {
 struct Figures;
 }
 
 namespace kymo {
+
+// The language of the texts, set by main before anything else from the
+// driver file (language.h): 0 Croatian, 1 English. Every table of texts by
+// language has the Croatian at 0 and the English at 1.
+extern int jezik;
 
 // Parameters, written once by InitVar.
 extern signed char brzi;               // pause per frame, milliseconds
@@ -60,10 +67,11 @@ enum Smjestaj { nema, izravno, zrcalno };
 // What a program adds to the frame, as a table.
 struct Program {
     unsigned char pozadina[3];  // background, palette entry 0 (red, green, blue)
-    const char *poruka;         // the prompt after a start-up failure
+    const char *poruka[2];      // the prompt after a start-up failure, by language
     signed char sjena, prednja; // colours of the credits' shadow and front
     const char *autor;          // maker text of the credits
-    short kutija[4], obrub[4];  // title box (bar3d) and its outline
+    short kutija[2][4];         // title box (bar3d), by language: as wide as the title
+    short obrub[2][4];          // and its outline
     short ploca[4], rub[4];     // string panel (bar3d) and its edge
     Smjestaj drugi;             // wave 2 and the resultant, if any
     bool stanka;                // the frame pauses brzi milliseconds
@@ -119,7 +127,9 @@ signed char bojaZrna(signed char col);
 // start at columns la and ra, three rows above and below.
 void mjera(int lb, int la, int rb, int ra, int dno, int red);
 
-// The label "     Razlika hoda valova: n/8 valne duljine" at (150, 24).
+// The label "     Razlika hoda valova: n/8 valne duljine" at (150, 24); in
+// English "     Path difference of the waves: n/8 of a wavelength" at (106, 24),
+// its box as much wider as the text is longer (KYMO-PHS).
 void IntPrint(short integer);
 
 // The key of a run in most programs: the first key other than Esc switches

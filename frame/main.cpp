@@ -14,7 +14,11 @@
 // place, so that the title's cut at 54 bytes is a cut at 54 letters
 // (letters.h says which byte each letter becomes); any other argument stays
 // as it is.
+//
+// The language of the texts is chosen first, so that a refusal of the
+// parameter line is said in it too.
 int main(int argc, char **argv) {
+    kymo::jezik = language();
     for (int k = 1; k < argc; k++)
         layer::pc_text(argv[k], argv[k], INT_MAX);
     kymo::InitVar((short)(argc > 32767 ? 32767 : argc), argv);

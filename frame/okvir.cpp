@@ -16,8 +16,9 @@ void InitGraphics() {
     initgraph(&gdriver, &gmode, "");
     errorcode = graphresult();
     if (errorcode != 0) {
-        std::printf("Gre{ka: %s\n", grapherrormsg(errorcode));
-        std::printf("%s", program.poruka);
+        static const char *const greska[2] = {"Gre{ka: %s\n", "Error: %s\n"};
+        std::printf(greska[jezik], grapherrormsg(errorcode));
+        std::printf("%s", program.poruka[jezik]);
         getch();
         std::exit(1);
     }
@@ -40,9 +41,10 @@ void DrawText() {
         outtextxy(525, 340, telefon);
         setcolor(8);
         setfillstyle(1, 1);
-        bar3d(p.kutija[0], p.kutija[1], p.kutija[2], p.kutija[3], 0, 1);
+        const short *k = p.kutija[jezik], *o = p.obrub[jezik];
+        bar3d(k[0], k[1], k[2], k[3], 0, 1);
         setcolor(9);
-        rectangle(p.obrub[0], p.obrub[1], p.obrub[2], p.obrub[3]);
+        rectangle(o[0], o[1], o[2], o[3]);
         setcolor(11);
         Naslov();
         setcolor(8);
@@ -67,12 +69,16 @@ void mjera(int lb, int la, int rb, int ra, int dno, int red) {
 }
 
 void IntPrint(short integer) {
-    char tekst[50], broj[8];
-    std::strcpy(tekst, "     Razlika hoda valova: ");
+    static const char *const pocetak[2] = {"     Razlika hoda valova: ",
+                                           "     Path difference of the waves: "};
+    static const char *const kraj[2] = {"/8 valne duljine", "/8 of a wavelength"};
+    static const int stupac[2] = {150, 106};
+    char tekst[64], broj[8];
+    std::strcpy(tekst, pocetak[jezik]);
     std::snprintf(broj, sizeof broj, "%d", integer);
     std::strcat(tekst, broj);
-    std::strcat(tekst, "/8 valne duljine");
-    outtextxy(150, 24, tekst);
+    std::strcat(tekst, kraj[jezik]);
+    outtextxy(stupac[jezik], 24, tekst);
 }
 
 } // namespace kymo

@@ -5,6 +5,8 @@
 
 namespace kymo {
 
+int jezik;
+
 signed char brzi;
 float A1, A2, v1, v2, Ni1, Ni2;
 float Omg1, Omg2;

@@ -7,10 +7,13 @@
 // Only a regular file of at most 64 KiB is read, and no output (trace,
 // record, frames) may name the driver file itself, nor may two name one
 // file (frames by the folder's own path). Every error names the file and
-// line, in the programs' Croatian 7-bit encoding, since it is printed after
-// "Gre{ka: ", with each byte outside 0x20 to 0x7E shown as \xHH.
+// line, in the file's own language (its `language` lines: Croatian in the
+// programs' 7-bit encoding, since it is printed after "Gre{ka: ", or
+// English), with each byte outside 0x20 to 0x7E shown as \xHH.
 #include "driver.h"
 #include "keys.h"
+#include "language.h"
+#include "places.h"
 #include "trace.h"
 
 #include <cerrno>
@@ -25,6 +28,61 @@
 
 namespace layer {
 namespace {
+
+// The messages of the driver file's lines, Croatian and English, by the
+// file's language. A file that cannot be read has chosen none: what is
+// wrong with it as a whole is said in Croatian.
+struct Texts {
+    const char *bad_call, *not_larger, *unknown_key;            // the key script
+    const char *line, *too_long, *nul, *expected;               // a line
+    const char *bad_value, *for_key, *or_, *whole, *to, *empty; // a value
+    const char *metres;                                         // the string's length
+    const char *unknown, *itself, *itself_end, *same, *in_line; // a key, the outputs
+};
+const Texts texts[2] = {
+    {
+        .bad_call = "neispravan broj poziva \"",
+        .not_larger = "\" je manji od prethodnog",
+        .unknown_key = "nepoznata tipka \"",
+        .line = ", redak ",
+        .too_long = "predug redak",
+        .nul = "nedopu{ten znak \\x00",
+        .expected = "o~ekuje se \"klju~ = vrijednost\"",
+        .bad_value = "neispravna vrijednost \"",
+        .for_key = "\" za ",
+        .or_ = " ili ",
+        .whole = " (cijeli broj od ",
+        .to = " do ",
+        .empty = "prazna vrijednost za ",
+        .metres = " (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)",
+        .unknown = "nepoznat klju~ \"",
+        .itself = " je sama datoteka ",
+        .itself_end = "",
+        .same = " je ista datoteka kao ",
+        .in_line = " u retku ",
+    },
+    {
+        .bad_call = "bad call number \"",
+        .not_larger = "\" is smaller than the one before",
+        .unknown_key = "unknown key \"",
+        .line = ", line ",
+        .too_long = "line too long",
+        .nul = "character not allowed \\x00",
+        .expected = "expected \"key = value\"",
+        .bad_value = "bad value \"",
+        .for_key = "\" for ",
+        .or_ = " or ",
+        .whole = " (a whole number from ",
+        .to = " to ",
+        .empty = "empty value for ",
+        .metres = " (a number of metres, above 0 and at most 1000, e.g. 1.5)",
+        .unknown = "unknown key \"",
+        .itself = " is the file ",
+        .itself_end = " itself",
+        .same = " is the same file as ",
+        .in_line = " in line ",
+    },
+};
 
 std::string trim(const std::string &s) {
     size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
@@ -85,7 +143,9 @@ DeviceKey device_key(const std::string &tok) {
 
 } // namespace
 
-bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err) {
+bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err,
+                int language) {
+    const Texts &x = texts[language];
     groups.clear();
     groups.push_back({0, ""});
     size_t p = 0;
@@ -99,11 +159,11 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
         if (tok[0] == '@') {
             long n;
             if (!number(tok.substr(1), 1, 999999999, n)) {
-                err = "neispravan broj poziva \"" + tok + "\"";
+                err = x.bad_call + tok + "\"";
                 return false;
             }
             if (n < groups.back().at) {
-                err = "\"" + tok + "\" je manji od prethodnog";
+                err = "\"" + tok + x.not_larger;
                 return false;
             }
             groups.push_back({n, ""});
@@ -113,7 +173,7 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
             groups.push_back({at, "", k});
             groups.push_back({at, ""});
         } else if (!key_codes(tok, groups.back().codes)) {
-            err = "nepoznata tipka \"" + tok + "\"";
+            err = x.unknown_key + tok + "\"";
             return false;
         }
         if (p == std::string::npos)
@@ -174,6 +234,25 @@ DriverFile read_whole(const char *path, std::string &text, struct stat &st, std:
     }
     close(fd);
     return r;
+}
+
+// The language that the file's `language` lines choose: the last of them
+// whose value is hr (0) or en (1) counts; 0 where none does.
+int language_of(const std::string &text) {
+    int language = 0;
+    for (size_t p = 0; p < text.size();) {
+        size_t e = text.find('\n', p);
+        std::string t = trim(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        p = e == std::string::npos ? text.size() : e + 1;
+        size_t eq = t.find('=');
+        if (t.empty() || t[0] == '#' || eq == std::string::npos ||
+            trim(t.substr(0, eq)) != "language")
+            continue;
+        std::string value = trim(t.substr(eq + 1));
+        if (value == "hr" || value == "en")
+            language = value == "en";
+    }
+    return language;
 }
 
 // A device that holds nothing and never waits: /dev/null, /dev/zero or
@@ -258,6 +337,9 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     // A byte order mark, as editors of another system write it, is no text.
     if (r == driver_ok && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
+    // The file's messages in its own language.
+    s.language = r == driver_ok ? language_of(text) : 0;
+    const Texts &x = texts[s.language];
     // The line of the value that counts, for each output.
     int line = 0, trace_at = 0, record_at = 0, frames_at = 0;
     for (size_t p = 0; r == driver_ok && p < text.size();) {
@@ -265,15 +347,15 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
         std::string raw = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
         p = e == std::string::npos ? text.size() : e + 1;
         line++;
-        std::string where = std::string(path) + ", redak " + std::to_string(line) + ": ";
+        std::string where = std::string(path) + x.line + std::to_string(line) + ": ";
         r = driver_bad;
         // The CR of a CR LF line end is no part of the line's length.
         if (raw.size() - (!raw.empty() && raw.back() == '\r') > max_line) {
-            err = where + "predug redak";
+            err = where + x.too_long;
             break;
         }
         if (raw.find('\0') != std::string::npos) {
-            err = where + "nedopu{ten znak \\x00";
+            err = where + x.nul;
             break;
         }
         r = driver_ok;
@@ -282,12 +364,19 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             continue;
         size_t eq = t.find('=');
         if (eq == std::string::npos) {
-            err = where + "o~ekuje se \"klju~ = vrijednost\"";
+            err = where + x.expected;
             r = driver_bad;
             break;
         }
         std::string key = trim(t.substr(0, eq)), value = trim(t.substr(eq + 1));
-        std::string bad = where + "neispravna vrijednost \"" + value + "\" za " + key;
+        std::string bad = where + x.bad_value + value + x.for_key + key;
+        // What the key takes: one of two words, or a whole number in a range.
+        auto either = [&](const char *a, const char *b) {
+            return std::string(" (") + a + x.or_ + b + ")";
+        };
+        auto range = [&](long lo, long hi) {
+            return x.whole + std::to_string(lo) + x.to + std::to_string(hi) + ")";
+        };
         bool ok = true;
         long n;
         if (key == "device") {
@@ -296,42 +385,46 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             else if (value == "headless")
                 s.headless = true;
             else
-                err = bad + " (window ili headless)", ok = false;
+                err = bad + either("window", "headless"), ok = false;
         } else if (key == "scale") {
             if (number(value, 1, 64, n))
                 s.scale = (int)n;
             else
-                err = bad + " (cijeli broj od 1 do 64)", ok = false;
+                err = bad + range(1, 64), ok = false;
         } else if (key == "fullscreen") {
             if (value == "yes" || value == "no")
                 s.fullscreen = value == "yes";
             else
-                err = bad + " (yes ili no)", ok = false;
+                err = bad + either("yes", "no"), ok = false;
         } else if (key == "fps") {
             if (number(value, 0, 10000, n))
                 s.fps = (int)n;
             else
-                err = bad + " (cijeli broj od 0 do 10000)", ok = false;
+                err = bad + range(0, 10000), ok = false;
         } else if (key == "length") {
             if (!metres(value, s.length))
-                err = bad + " (broj metara, ve}i od 0 i najvi{e 1000, npr. 1.5)", ok = false;
+                err = bad + x.metres, ok = false;
         } else if (key == "limit") {
             if (number(value, 0, 999999999, n))
                 s.limit = n;
             else
-                err = bad + " (cijeli broj od 0 do 999999999)", ok = false;
+                err = bad + range(0, 999999999), ok = false;
+        } else if (key == "language") {
+            // Taken before the other lines (language_of); here only checked.
+            if (value != "hr" && value != "en")
+                err = bad + either("hr", "en"), ok = false;
         } else if (key == "keys") {
             std::string why;
-            if (!parse_keys(value, s.keys, why))
+            if (!parse_keys(value, s.keys, why, s.language))
                 err = where + "keys: " + why, ok = false;
         } else if (key == "trace" || key == "frames" || key == "record") {
             if (value.empty())
-                err = where + "prazna vrijednost za " + key, ok = false;
+                err = where + x.empty + key, ok = false;
             else
                 (key == "trace" ? s.trace : key == "frames" ? s.frames : s.record) = value;
             (key == "trace" ? trace_at : key == "frames" ? frames_at : record_at) = line;
         } else {
-            err = where + "nepoznat klju~ \"" + key + "\"";
+            err = where + x.unknown + key + "\"";
             ok = false;
         }
         if (!ok)
@@ -354,12 +447,10 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             {"record", record_at, identity(s.record)},
             {"frames", frames_at, identity(s.frames)},
         };
-        auto where = [&](int at) {
-            return std::string(path) + ", redak " + std::to_string(at) + ": ";
-        };
+        auto where = [&](int at) { return std::string(path) + x.line + std::to_string(at) + ": "; };
         for (const Output &o : outputs)
             if (r == driver_ok && o.at && same_file(o.id, driver)) {
-                err = where(o.at) + o.key + " je sama datoteka " + path;
+                err = where(o.at) + o.key + x.itself + path + x.itself_end;
                 r = driver_bad;
             }
         // Two outputs in one file: the later line is refused, naming the other.
@@ -367,8 +458,8 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             for (const Output &b : outputs)
                 if (r == driver_ok && &a < &b && a.at && b.at && same_file(a.id, b.id)) {
                     const Output &later = a.at > b.at ? a : b, &other = a.at > b.at ? b : a;
-                    err = where(later.at) + later.key + " je ista datoteka kao " + other.key +
-                          " u retku " + std::to_string(other.at);
+                    err = where(later.at) + later.key + x.same + other.key + x.in_line +
+                          std::to_string(other.at);
                     r = driver_bad;
                 }
     }
@@ -378,3 +469,17 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
 }
 
 } // namespace layer
+
+int language() {
+    static int chosen = -1;
+    if (chosen < 0) {
+        std::string none, text, err;
+        std::string path = layer::find_driver(none);
+        struct stat st;
+        chosen = 0;
+        if (!path.empty() && layer::read_whole(path.c_str(), text, st, err) == layer::driver_ok)
+            chosen =
+                layer::language_of(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+    }
+    return chosen;
+}

@@ -33,14 +33,18 @@ struct Settings {
     std::string record;         // animated GIF file, "" for none
     double length = 0;          // the string's length in metres, the 600 px
                                 // from its first point to its last; 0: none
+    int language = 0;           // the texts' language: 0 Croatian (hr), 1 English (en)
 };
 
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
 // error (another kind of file, a larger one, a NUL byte, a bad line, trace,
-// record or frames naming the file itself or one file) sets err to a
-// Croatian 7-bit text that names the file and line, each byte outside 0x20
-// to 0x7E as \xHH.
+// record or frames naming the file itself or one file) sets err to a text
+// that names the file and line, each byte outside 0x20 to 0x7E as \xHH: in
+// the language that the file's own `language` lines choose (language.h),
+// taken before its other lines, so that every line's error is in it (a
+// file that cannot be read at all is refused in Croatian). The text in
+// Croatian is 7-bit, the English plain ASCII.
 enum DriverFile { driver_ok, driver_missing, driver_bad };
 DriverFile read_driver(const char *path, Settings &s, std::string &err);
 
@@ -49,8 +53,10 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err);
 // no script has more codes than this.
 constexpr size_t max_line = 4094;
 
-// Parses a key script; on error returns false with err saying which token.
-bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err);
+// Parses a key script; on error returns false with err saying which token,
+// in the language given (Settings::language).
+bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err,
+                int language = 0);
 
 // Opens an output that the driver file names (trace, record, a frame) for
 // writing from its start, as safely as the driver file is read: a new file

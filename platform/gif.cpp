@@ -193,8 +193,11 @@ bool record_open(const char *path, std::string &err) {
     if (!f && fd >= 0)
         close(fd);
     if (!record_start(f, "VGA.DRV record")) {
-        err = "datoteka snimke " + printable(path) +
-              (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+        static const char *const texts[2][3] = {
+            {"datoteka snimke ", " nije obi~na datoteka", " se ne mo`e otvoriti"},
+            {"recording file ", " is not a regular file", " cannot be opened"}};
+        const char *const *x = texts[settings.language];
+        err = x[0] + printable(path) + (irregular ? x[1] : x[2]);
         return false;
     }
     return true;
@@ -236,9 +239,12 @@ bool record_close(long long ns) {
     gif = nullptr;
     ok = std::fclose(out) == 0 && ok && !out_failed;
     out = nullptr;
-    if (!ok)
-        std::fprintf(stderr, "%s: snimka se ne mo`e zapisati (%s)\n", called.c_str(),
+    if (!ok) {
+        static const char *const texts[2] = {"%s: snimka se ne mo`e zapisati (%s)\n",
+                                             "%s: the recording cannot be written (%s)\n"};
+        std::fprintf(stderr, texts[settings.language], called.c_str(),
                      GifErrorString(e ? e : E_GIF_ERR_WRITE_FAILED));
+    }
     return ok;
 }
 

@@ -18,6 +18,7 @@
 // still while the program is held.
 #include "device.h"
 #include "keyboard.h"
+#include "pages.h"
 #include "tools.h"
 #include "trace.h"
 
@@ -44,7 +45,10 @@ void set_paused(bool on) {
 void toggle_recording() {
     std::string file;
     if (!record_key(own_recording, file))
-        std::fprintf(stderr, "record: snimka %s se ne mo`e zapisati\n", printable(file).c_str());
+        std::fprintf(stderr,
+                     settings.language ? "record: recording %s cannot be written\n"
+                                       : "record: snimka %s se ne mo`e zapisati\n",
+                     printable(file).c_str());
 }
 
 void key(DeviceKey k) {

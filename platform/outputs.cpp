@@ -32,8 +32,11 @@ bool outputs_open(std::string &err) {
         if (!trace_file) {
             if (fd >= 0)
                 close(fd);
-            err = "datoteka traga " + printable(settings.trace) +
-                  (irregular ? " nije obi~na datoteka" : " se ne mo`e otvoriti");
+            static const char *const texts[2][3] = {
+                {"datoteka traga ", " nije obi~na datoteka", " se ne mo`e otvoriti"},
+                {"trace file ", " is not a regular file", " cannot be opened"}};
+            const char *const *x = texts[settings.language];
+            err = x[0] + printable(settings.trace) + (irregular ? x[1] : x[2]);
             return false;
         }
     }
@@ -43,7 +46,10 @@ bool outputs_open(std::string &err) {
         struct stat st;
         if (mkdir(settings.frames.c_str(), 0777) != 0 &&
             !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-            err = "direktorij slika " + printable(settings.frames) + " se ne mo`e napraviti";
+            static const char *const texts[2][2] = {{"direktorij slika ", " se ne mo`e napraviti"},
+                                                    {"frames folder ", " cannot be made"}};
+            const char *const *x = texts[settings.language];
+            err = x[0] + printable(settings.frames) + x[1];
             return false;
         }
     }
@@ -68,8 +74,9 @@ void write_frame() {
     if (f && std::fclose(f) != 0)
         ok = false;
     if (!ok && !said) {
-        std::fprintf(stderr, "VGA.DRV frames: slika %s se ne mo`e zapisati\n",
-                     printable(path).c_str());
+        static const char *const texts[2] = {"VGA.DRV frames: slika %s se ne mo`e zapisati\n",
+                                             "VGA.DRV frames: picture %s cannot be written\n"};
+        std::fprintf(stderr, texts[settings.language], printable(path).c_str());
         said = true;
     }
 }

@@ -191,19 +191,27 @@ const char *grapherrormsg(int code) {
     check_signal();
     if (code == result && !message.empty())
         return message.c_str();
+    // In the driver file's language; Croatian while none has been read.
+    static const char *const texts[2][6] = {
+        {"nema gre{ke", "zaslon se ne mo`e otvoriti", "nema datoteke VGA.DRV",
+         "neispravna datoteka VGA.DRV", "izlazna datoteka se ne mo`e otvoriti", "nepoznata gre{ka"},
+        {"no error", "the screen cannot be opened", "no file VGA.DRV", "bad file VGA.DRV",
+         "an output file cannot be opened", "unknown error"},
+    };
+    const char *const *x = texts[settings.language];
     switch (code) {
     case ok:
-        return "nema gre{ke";
+        return x[0];
     case no_device:
-        return "zaslon se ne mo`e otvoriti";
+        return x[1];
     case no_driver_file:
-        return "nema datoteke VGA.DRV";
+        return x[2];
     case bad_driver_file:
-        return "neispravna datoteka VGA.DRV";
+        return x[3];
     case no_output:
-        return "izlazna datoteka se ne mo`e otvoriti";
+        return x[4];
     default:
-        return "nepoznata gre{ka";
+        return x[5];
     }
 }
 

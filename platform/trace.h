@@ -1,6 +1,6 @@
 // trace.h - the call trace (trace.cpp), and the one rule by which the layer
-// shows a byte of text that may not reach a terminal as it is. Internal to
-// the layer.
+// shows a byte of text that may not reach a terminal as it is (printable.cpp,
+// which UPUTE links without the trace). Internal to the layer.
 #pragma once
 
 #include "console.h"

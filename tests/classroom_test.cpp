@@ -232,6 +232,26 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     EXPECT_EQ(getch_results(trace), (std::vector<long long>{32, 27}));
 }
 
+TEST_F(Classroom, TheWindowsTitleInEnglish) {
+    open_window("KYMO-STA", "device = window\nscale = 1\nlanguage = en\n");
+    ASSERT_FALSE(HasFatalFailure());
+    // At open the window's keys, then its pause with the figures, with a
+    // decimal point: the same figures as the Croatian title's.
+    const std::string keys = "KYMO-STA - window keys: Pause (stop), . (one step while stopped), - "
+                             "and + (slower, faster), F12 (recording), Print Screen (picture), "
+                             "Alt+Enter (full screen)";
+    EXPECT_EQ(wait_title(keys), keys);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
+    usleep(1000000);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
+    const std::string paused = "KYMO-STA - paused - \xce\xbb = 200.3 px, T = 1.88 s, f = 0.532 Hz, "
+                               "v = 106.6 px/s; nodes every \xce\xbb/2 = 100.1 px";
+    EXPECT_EQ(wait_title(paused), paused);
+    ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
+    EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
+    end_with_esc();
+}
+
 TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
     open_window(demo, "device = window\nscale = 1\n");
     ASSERT_FALSE(HasFatalFailure());

@@ -234,10 +234,10 @@ TEST(ParameterLine, WhatCannotBeAnimatedIsRefused) {
         EXPECT_TRUE(sedmobitni(m));
     }
     // Fewer than twelve numbers.
-    EXPECT_EQ(procitaj({}), premalo);
+    EXPECT_EQ(procitaj({}), premalo[0]);
     std::vector<std::string> jedanaest = primjer();
     jedanaest.pop_back();
-    EXPECT_EQ(procitaj(jedanaest), premalo);
+    EXPECT_EQ(procitaj(jedanaest), premalo[0]);
 }
 
 TEST(ParameterLine, TheBoundsKeepThePhaseFinite) {

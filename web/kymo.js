@@ -466,6 +466,11 @@ const kymo = (() => {
             text += 'trace = trace.txt\n';
         for (const f of driverLines)
             text += f();
+        // The picture in the page's language (jezik.js), as it stands when
+        // the program starts: a run goes on in its language, and the next
+        // start takes the language chosen since.
+        if (kymoSlika() === 'en')
+            text += 'language = en\n';
         return text;
     }
 
@@ -517,6 +522,7 @@ const kymo = (() => {
             waited: false, exit: undefined, crash: null,
         });
         pane.textContent = '';
+        pane.lang = kymoSlika();
         pane.hidden = program !== 'UPUTE';
         tell();
         const options = {

@@ -78,31 +78,40 @@ function kymoObrazac(program, split, address) {
     const decimals = [1, 2, 3, 4, 5, 6];
     const norm = f => f.value.trim().replace(/,/g, '.');
 
+    // Each refusal: the program's Croatian words, their gloss, and the
+    // program's English words (its language = en).
     const finite = ['amplitude, brzine i frekvencije moraju biti konačni brojevi',
+        'amplitudes, speeds and frequencies must be finite numbers',
         'amplitudes, speeds and frequencies must be finite numbers'];
     function refusal(i, v) {
         if (i === 10 && (low16(v) < 1 || low16(v) > 54))
-            return ['broj segmenata mora biti između 1 i 54', 'the segments must be from 1 to 54'];
+            return ['broj segmenata mora biti između 1 i 54', 'the segments must be from 1 to 54',
+                'the number of segments must be between 1 and 54'];
         if (i === 11 && low16(v) !== 1 && low16(v) !== 3)
-            return ['debljina niti mora biti 1 ili 3', 'the thickness must be 1 or 3'];
+            return ['debljina niti mora biti 1 ili 3', 'the thickness must be 1 or 3',
+                'the thickness of the string must be 1 or 3'];
         if (!decimals.includes(i))
             return null;
         if (!Number.isFinite(v))
             return finite;
         const kind = (i - 1) % 3;
         if (kind === 0 && Math.abs(v) >= 32768)
-            return ['amplituda mora po iznosu biti manja od 32768', 'an amplitude must be below 32768 either way'];
+            return ['amplituda mora po iznosu biti manja od 32768', 'an amplitude must be below 32768 either way',
+                'the amplitude must be less than 32768 either way'];
         if (kind === 1 && v === 0)
-            return ['brzina vala ne smije biti 0', 'a speed must not be 0'];
+            return ['brzina vala ne smije biti 0', 'a speed must not be 0', 'the speed of a wave must not be 0'];
         if (kind === 1 && Math.abs(v) < Math.fround(1e-30))
-            return ['brzina vala mora po iznosu biti barem 1e-30', 'a speed must be at least 1e-30 either way'];
+            return ['brzina vala mora po iznosu biti barem 1e-30', 'a speed must be at least 1e-30 either way',
+                'the speed of a wave must be at least 1e-30 either way'];
         if (kind === 2 && Math.abs(v) > Math.fround(1e30))
-            return ['frekvencija mora po iznosu biti najviše 1e30', 'a frequency must be at most 1e30 either way'];
+            return ['frekvencija mora po iznosu biti najviše 1e30', 'a frequency must be at most 1e30 either way',
+                'the frequency must be at most 1e30 either way'];
         return null;
     }
 
-    // The message beside a field: the program's own words (with an English
-    // gloss on the English page), or the form's.
+    // The message beside a field: the program's own words in the picture's
+    // language (the Croatian with an English gloss on an English page that
+    // keeps the Croatian original), or the form's.
     function mark(f, words, own) {
         const out = document.getElementById(f.id + '-poruka');
         out.textContent = '';
@@ -115,11 +124,12 @@ function kymoObrazac(program, split, address) {
             out.textContent = kymoTekst(words[0], words[1]);
             return;
         }
-        const hr = document.createElement('span');
-        hr.lang = 'hr';
-        hr.textContent = `${program}: ${words[0]}`;
-        out.append(hr);
-        if (kymoJezik() === 'en')
+        const said = document.createElement('span');
+        const english = kymoSlika() === 'en';
+        said.lang = english ? 'en' : 'hr';
+        said.textContent = `${program}: ${english ? words[2] : words[0]}`;
+        out.append(said);
+        if (kymoJezik() === 'en' && !english)
             out.append(` (${words[1]})`);
     }
 

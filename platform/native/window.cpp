@@ -244,31 +244,48 @@ int scan_key(SDL_Keycode sym, Uint16 mod) {
     return -1;
 }
 
+// The title's own texts, Croatian and English, by the driver file's language
+// (UTF-8, as the title is).
+struct TitleTexts {
+    const char *pause, *recording, *keys, *picture, *gif, *not_written;
+};
+const TitleTexts title_texts[2] = {
+    {" - pauza", " - snimanje",
+     " - tipke prozora: Pause (stani), . (korak u pauzi), - i + (sporije, br\xc5\xbe"
+     "e), F12 (snimka), Print Screen (slika), Alt+Enter (cijeli zaslon)",
+     "slika", "snimka",
+     " se ne mo\xc5\xbe"
+     "e zapisati"},
+    {" - paused", " - recording",
+     " - window keys: Pause (stop), . (one step while stopped), - and + (slower, faster), F12 "
+     "(recording), Print Screen (picture), Alt+Enter (full screen)",
+     "picture", "recording", " cannot be written"},
+};
+const TitleTexts &title_words() {
+    return title_texts[settings.language];
+}
+
 // The title: the one given (the program's name, and the pace's factor), with
 // " - pauza" and the lesson's figures while a pause lasts, and " - snimanje"
-// while F12's recording goes on.
+// while F12's recording goes on (in English " - paused", " - recording").
 void set_title() {
     hint_until = 0;
     std::string t = title_text;
     if (paused) {
-        t += " - pauza";
-        std::string figures = lesson_text(false);
+        t += title_words().pause;
+        std::string figures = lesson_text(settings.language == 1);
         if (!figures.empty())
             t += " - " + figures;
     }
     if (own_recording)
-        t += " - snimanje";
+        t += title_words().recording;
     SDL_SetWindowTitle(window, t.c_str());
 }
 
 // At open, for a few seconds, the title says which keys are the window's,
 // until something else is to be said there.
 void say_keys() {
-    SDL_SetWindowTitle(window, (program_name + " - tipke prozora: Pause (stani), . (korak u "
-                                               "pauzi), - i + (sporije, br\xc5\xbe"
-                                               "e), F12 (snimka), Print Screen (slika), "
-                                               "Alt+Enter (cijeli zaslon)")
-                                   .c_str());
+    SDL_SetWindowTitle(window, (program_name + title_words().keys).c_str());
     hint_until = SDL_GetTicks64() + 5000;
 }
 
@@ -281,17 +298,17 @@ void set_paused(bool on) {
 
 // A picture or recording that failed: said on the error output the first
 // time, and each time in the title for a few seconds (the title is UTF-8).
-void say_not_saved(const char *file, const char *key = "Print Screen", const char *what = "slika") {
+void say_not_saved(const char *file, const char *key = "Print Screen", bool gif = false) {
     static bool said;
     const char *why = std::strerror(errno);
+    const char *what = gif ? title_words().gif : title_words().picture;
     if (!said)
-        std::fprintf(stderr, "%s: %s %s se ne mo`e zapisati (%s)\n", key, what,
-                     printable(file).c_str(), why);
+        std::fprintf(stderr,
+                     settings.language ? "%s: %s %s cannot be written (%s)\n"
+                                       : "%s: %s %s se ne mo`e zapisati (%s)\n",
+                     key, what, printable(file).c_str(), why);
     said = true;
-    SDL_SetWindowTitle(window, (title_text + " - " + what +
-                                " se ne mo\xc5\xbe"
-                                "e zapisati")
-                                   .c_str());
+    SDL_SetWindowTitle(window, (title_text + " - " + what + title_words().not_written).c_str());
     notice_until = SDL_GetTicks64() + 4000;
 }
 
@@ -334,7 +351,7 @@ void save_picture() {
 void toggle_recording() {
     std::string file;
     if (!record_key(own_recording, file))
-        say_not_saved(file.c_str(), "F12", "snimka");
+        say_not_saved(file.c_str(), "F12", true);
     else if (!notice_until)
         set_title();
 }
@@ -442,6 +459,8 @@ bool handle(const SDL_Event &e) {
 void window_close();
 
 bool window_open(const char *name, const Settings &s, std::string &err) {
+    // The messages in the driver file's language.
+    const bool en = s.language == 1;
     // Ctrl+C and kill keep their ordinary meaning instead of becoming a quit
     // event that the program might not be reading.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -455,7 +474,9 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     if (!earlier_x_io_error)
         earlier_x_io_error = XSetIOErrorHandler(x_gone_error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        err = std::string("nema zaslona: prozor se ne mo`e otvoriti (") + SDL_GetError() + ")";
+        err = std::string(en ? "no screen: the window cannot be opened ("
+                             : "nema zaslona: prozor se ne mo`e otvoriti (") +
+              SDL_GetError() + ")";
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a
@@ -464,7 +485,8 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     const char *driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        err = "nema zaslona: prozor se ne mo`e otvoriti (nema prikaza)";
+        err = en ? "no screen: the window cannot be opened (no display)"
+                 : "nema zaslona: prozor se ne mo`e otvoriti (nema prikaza)";
         return false;
     }
     // The largest whole scale whose window fits the screen.
@@ -498,10 +520,14 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
             }
         }
         if (largest >= 1) {
-            err = "VGA.DRV: scale " + std::to_string(scale) + ": prozor " +
+            err = "VGA.DRV: scale " + std::to_string(scale) + (en ? ": the window " : ": prozor ") +
                   std::to_string(W * scale) + " x " + std::to_string(480 * scale) +
-                  " se ne mo`e otvoriti (" + why + "); najve}i koji se mo`e otvoriti je " +
-                  std::to_string(largest) + ", a najve}i koji stane na zaslon " +
+                  (en ? " cannot be opened (" : " se ne mo`e otvoriti (") + why +
+                  (en ? "); the largest that can be opened is "
+                      : "); najve}i koji se mo`e otvoriti je ") +
+                  std::to_string(largest) +
+                  (en ? ", and the largest that fits the screen "
+                      : ", a najve}i koji stane na zaslon ") +
                   std::to_string(fits);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -511,8 +537,10 @@ bool window_open(const char *name, const Settings &s, std::string &err) {
     drawn_whole = false;
     SDL_Surface *pixels = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!plain_pixels(pixels)) {
-        err = std::string("prozor se ne mo`e otvoriti (") +
-              (pixels ? "zaslon nema 32 bita po to~ki" : SDL_GetError()) + ")";
+        err = std::string(en ? "the window cannot be opened (" : "prozor se ne mo`e otvoriti (") +
+              (pixels ? en ? "the screen has no 32 bits a pixel" : "zaslon nema 32 bita po to~ki"
+                      : SDL_GetError()) +
+              ")";
         window_close();
         return false;
     }

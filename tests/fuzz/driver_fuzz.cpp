@@ -47,20 +47,14 @@ const char *probaj(const uint8_t *data, size_t size) {
     if (s.scale < 0 || s.scale > 64 || s.fps < 0 || s.fps > 10000 || s.limit < 0 ||
         s.limit > 999999999)
         return "scale, fps or limit accepted out of range";
+    if (s.language != 0 && s.language != 1)
+        return "a language other than hr and en";
     if (!s.keys.empty())
         return groups_broken(s.keys);
     return nullptr;
 }
 
 } // namespace
-
-#ifdef KYMO_LIBFUZZER
-// Built with the driver file's reader, the PC keys and the trace's escaping
-// alone: the settings that the trace names are this file's.
-namespace layer {
-Settings settings;
-}
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (const char *zasto = probaj(data, size)) {

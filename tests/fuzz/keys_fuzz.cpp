@@ -60,14 +60,6 @@ const char *probaj(const uint8_t *data, size_t size) {
 
 } // namespace
 
-#ifdef KYMO_LIBFUZZER
-// Built with the driver file's reader, the PC keys and the trace's escaping
-// alone: the settings that the trace names are this file's.
-namespace layer {
-Settings settings;
-}
-#endif
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (const char *zasto = probaj(data, size)) {
         std::fprintf(stderr, "%s\n", zasto);

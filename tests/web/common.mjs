@@ -161,10 +161,11 @@ export async function withScratch(fn) {
 }
 
 // Runs the native program name with args in dir on the headless device with
-// the key script keys, collecting its frames and trace: { frames (the PNG
-// files in order), trace (lines), out (standard output), status }.
-export function headless(dir, name, args, keys) {
-    let drv = 'device = headless\nframes = frames\ntrace = trace.txt\n';
+// the key script keys (and the driver file's lines more, when given),
+// collecting its frames and trace: { frames (the PNG files in order), trace
+// (lines), out (standard output), status }.
+export function headless(dir, name, args, keys, more = '') {
+    let drv = 'device = headless\nframes = frames\ntrace = trace.txt\n' + more;
     if (keys !== undefined)
         drv += `keys = ${keys}\n`;
     fs.writeFileSync(path.join(dir, 'VGA.DRV'), drv);

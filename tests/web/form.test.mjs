@@ -152,7 +152,12 @@ test('the speed warning fixes the speed of wave 2 at a click', async () => {
 test('the warnings in English', async () => {
     const page = await form('KYMO-COR', { locale: 'en-US' });
     assert.ok((await warnings(page))[0].startsWith('These two waves do not travel equally fast'));
+    // The program's own words as the English picture's program says them;
+    // in Croatian with a gloss where the page keeps the Croatian original.
     await page.fill('#p11', '99');
+    assert.deepEqual(await marks(page), [['p11', 'KYMO-COR: the number of segments must be between 1 and 54']]);
+    await page.check('.izvornik input');
+    await page.fill('#p11', '98');
     assert.deepEqual(await marks(page), [['p11', 'KYMO-COR: broj segmenata mora biti između 1 i 54 (the segments must be from 1 to 54)']]);
     await closePage(page, assert);
 });
