@@ -29,16 +29,19 @@
 //           and give no codes, Pause, `.`, `-`, `+` and F12 as the key
 //           script's do (tool_key, tools.h); while a Pause lasts it holds
 //           the program here until the next key, letting one frame through
-//           for each `.` (step_due: a page shown since, held again). The
-//           headless device holds a pause of its key script's the same way,
-//           taking the script's next group at once (script_in_pause). The
-//           layer calls it once at each kbhit, so in the headless device it
+//           for each `.` (step_due: a page shown since, held again). While a
+//           pause lasts, every device first takes the key script's next
+//           groups at once, as long as there are some (script_in_pause): a
+//           key ends the pause and is swallowed. The layer calls it once at
+//           each kbhit, so in the headless device it
 //           counts the polls: once the key script is used up and the
 //           driver file's limit of polls have found no key, the next one
 //           finds Esc, so that no headless run goes on for ever.
 //   wait    Waits until the clock reads until_ns, or less when an event comes
-//           first, taking the events as events does; until_ns == forever
-//           waits for an event alone. The caller waits on by calling again
+//           first, taking the events as events does, and holding a pause
+//           as events does (getch waits until now while the script has
+//           groups left, so that a pause at a wait for a key holds there);
+//           until_ns == forever waits for an event alone. The caller waits on by calling again
 //           with the same time (pace.cpp, keyboard.cpp), so a device may
 //           return early whenever it likes. The window waits for its events
 //           in whole milliseconds and sleeps the last part of one; the
@@ -54,9 +57,10 @@
 //           (title_text). The window adds " - pauza" and the lesson's
 //           figures to it while a Pause lasts and " - snimanje" while its
 //           F12 recording goes on, says at open for a few seconds which keys
-//           are its own, and shows a notice there for a few seconds when a
-//           Print Screen or an F12 recording fails. The headless device has
-//           none.
+//           are its own (until a title with the pace's factor comes, which
+//           it says at once), and shows a notice there for a few seconds
+//           when a Print Screen or an F12 recording fails. The headless
+//           device has none.
 //   close   Closes the device; harmless when it is closed.
 //   key     A device key of the key script (driver.h: pause, step, slower,
 //           faster, record), at its moment: what the device's own key of

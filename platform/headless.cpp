@@ -10,12 +10,11 @@
 // recording or trace of one grows beyond what a disk holds.
 //
 // The device keys of the key script act as the window's keys do. A pause
-// holds the program at its next poll, and meanwhile, with no polls to count,
-// the script's next group comes at once: a step lets one frame through (the
-// program is held again at the first poll after a page shown), the factor
-// and the recording keys act and the pause goes on, a pause or keys end it
-// (the keys swallowed), and so does the end of the script. The clock stands
-// still while the program is held.
+// holds the program at its next poll (or in its wait for a key), and meanwhile, with no polls to
+// count, the script's next group comes at once: a step lets one frame through (the program is held
+// again at the first poll after a page shown), the factor and the recording keys act and the pause
+// goes on, a pause or keys end it (the keys swallowed), and so does the end of the script. The
+// clock stands still while the program is held.
 #include "device.h"
 #include "keyboard.h"
 #include "pages.h"
@@ -55,12 +54,18 @@ void key(DeviceKey k) {
     tool_key(k, paused, set_paused, toggle_recording);
 }
 
-void events() {
-    if (step_due())
-        paused = true;
+// A pause holds the program while the script's next groups come, until one
+// ends it or the script is used up.
+void hold() {
     for (bool ended; paused;)
         if (!script_in_pause(ended) || ended)
             paused = false;
+}
+
+void events() {
+    if (step_due())
+        paused = true;
+    hold();
     if (keys_waiting() || !script_used_up())
         return;
     if (idle_polls == limit)
@@ -70,6 +75,7 @@ void events() {
 }
 
 void wait(long long until_ns) {
+    hold();
     if (until_ns == forever)
         key_push(27);
     else if (until_ns > clock_ns)

@@ -30,24 +30,31 @@ uint8_t key_pop() {
 size_t next_group;
 long long kbhit_calls;
 
+// One group of the key script: a device key to the device, codes into the
+// buffer.
+void take_group(const KeyGroup &g) {
+    if (g.key != no_device_key)
+        device->key(g.key);
+    for (char c : g.codes)
+        key_push((uint8_t)c);
+}
+
 // The groups of the key script whose kbhit call has come.
 // A device key waits for the device to be open. After a pause or a step
 // the groups of the same call wait, and while a step lets its frame
-// through, every group: the pause that holds the program takes them one by
-// one (script_in_pause).
-void feed_script(long long call) {
-    while (!stepping() && next_group < settings.keys.size() &&
+// through, every group (but in a wait for a key, where no frame goes
+// through until a key comes): the pause that holds the program takes them
+// one by one (script_in_pause).
+void feed_script(long long call, bool waiting = false) {
+    while ((waiting || !stepping()) && next_group < settings.keys.size() &&
            settings.keys[next_group].at <= call) {
         const KeyGroup &g = settings.keys[next_group];
         if (g.key != no_device_key && !graphics_open)
             return;
         next_group++;
-        if (g.key != no_device_key)
-            device->key(g.key);
+        take_group(g);
         if (g.key == key_pause || g.key == key_step)
             return;
-        for (char c : g.codes)
-            key_push((uint8_t)c);
     }
 }
 
@@ -60,19 +67,27 @@ int graph_getch() {
     if (!keys_waiting()) {
         write_frame();
         long long start = device->now();
-        // A getch with no key waiting brings the script's next group at
-        // once; once the script is used up the device waits for its
-        // keyboard, the screen showing what the program waits on. The
-        // headless device, which shows nothing, finds Esc there at once.
-        if (next_group < settings.keys.size())
-            feed_script(settings.keys[next_group].at);
+        // A getch with no key waiting brings the script's groups at once,
+        // one after another, until one of them brings a key: a device key
+        // acts and the rest of the script follows it, as in a run; a pause
+        // holds the program here meanwhile, in the device's wait, which
+        // takes the script's next groups as any pause does (a key ends the
+        // pause and is swallowed). Once the script is used up the device
+        // waits for its keyboard, the screen showing what the program waits
+        // on. The headless device, which shows nothing, finds Esc there at
+        // once.
+        while (!keys_waiting() && next_group < settings.keys.size()) {
+            device->wait(device->now());
+            if (!keys_waiting() && next_group < settings.keys.size())
+                feed_script(settings.keys[next_group].at, true);
+        }
         if (!keys_waiting()) {
             if (device->show)
                 show();
             while (!keys_waiting())
                 device->wait(forever);
         }
-        pace_add(device->now() - start);
+        pace_waited(start);
     }
     int c = key_pop();
     trace("getch", {c});

@@ -17,10 +17,16 @@ void key_push(uint8_t code);
 bool keys_waiting();
 // True once every group of the key script has entered the buffer.
 bool script_used_up();
-// getch, kbhit and delay of the graphics mode.
+// getch, kbhit and delay of the graphics mode. A getch that finds the buffer
+// empty takes the script's next groups at once, one after another, until
+// one brings a key, giving the device a wait until now before each (where a
+// pause of the device holds the program, taking the script's groups as a
+// pause does); once the script is used up the device waits for its keys.
 extern const KeyboardHooks graph_keyboard;
-// The keyboard of a graphics mode that opens: the buffer empty, the script
-// from its start, its keys from the start in the buffer.
+// The keyboard of a graphics mode that opens, once its device is open and
+// the pace begun: the buffer empty, the script from its start, its keys
+// from the start in the buffer and its device keys from the start given to
+// the device.
 void keyboard_start();
 // While a pause holds the program and no kbhit counts, the next group of the
 // key script at once: a device key goes to the device; keys end the pause

@@ -42,24 +42,35 @@ enum Motion {
     moving_forward,  // 0 < |r| < 1/4 and the pattern moves away from the source
     moving_backward, // 0 < |r| < 1/4 and the pattern moves toward the source
     standing_still,  // r is 0: the pattern does not move at all
-    flickering,      // |r| is 1/4 or more: between two frames each point turns
-                     // a quarter of a turn or more, and the samples change
-                     // sign from frame to frame near r = 1/2; the eye follows
-                     // no wave
+    stroboscopic,    // |r| is 1/4 or more: between two frames the crests jump a
+                     // quarter of a wavelength or more, and the eye sees them
+                     // stand or run backward as a stroboscope shows a wheel
 };
 struct WaveFigures {
     Motion motion;
     double wavelength; // in pixels: 2 pi |v| points of 600 / rez pixels each
     double period;     // in frames: 1 / |r|; 0 when the wave stands still
+    double front;      // pixels a frame that the front advances on average
+                       // on its way along the string, by the wave step's own
+                       // rule; 0 when it does not get to the far end
 };
 struct Figures {
     int waves;           // 1 or 2
-    bool alike;          // wave 2 has wave 1's wavelength, period and motion
+    bool alike;          // wave 2 has wave 1's figures
     WaveFigures wave[2]; // wave 1, wave 2
     double pause_ms;     // the program's own pause after each frame
-    double nodes;        // node spacing in pixels of a standing wave; 0: none
-    bool nodes_half;     // nodes is half of the two waves' one wavelength
-    double beat;         // beat period in frames of two frequencies; 0: none
+    double minima;       // spacing in pixels of the minima of the sum's amplitude,
+                         // which stand where the waves have one |r|; 0: none,
+                         // or further apart than the string is long
+    double least;        // the sum's amplitude at the minima, ||A1| - |A2||:
+                         // 0 where they are nodes, points at rest
+    bool minima_half;    // the minima are half of the two waves' one wavelength
+    double largest;      // the largest amplitude of the sum that the string
+                         // reaches, in pixels (in KYMO-PHS the resultant's,
+                         // 0 where the waves cancel); 0: not said otherwise
+                         // (one wave, or a wave that stands or only changes
+                         // sign)
+    double beat;         // beat period in frames of two |r|: 1 / ||r1| - |r2||; 0: none
     int eighths;         // path difference in eighths of a wavelength; -1: none
     double path;         // the path difference in pixels (the sources' distance)
 };
@@ -74,17 +85,23 @@ const Figures &lesson_said_figures();
 long lesson_figures_said();
 
 // The figures as a line of text in UTF-8, Croatian (a decimal comma) or
-// English (a point), with the seconds from the pace in force (lesson_pace):
-// for each wave "λ = 200,3 px, T = 1,88 s, f = 0,532 Hz, v = 106,5 px/s",
-// once for two alike waves and "1. val: ...; 2. val: ..." otherwise; a wave
-// that does not move forward says how it moves instead of its numbers; then
-// the node spacing, the beat period, the path and phase differences, where
-// the program has them. Unpaced (fps 0 in a window) the period is in frames
-// and f and v are left out. "" before the frame has said any figures.
-// With a string length set, each length in px has the real one beside it,
-// in m from 1 m up and in cm below ("λ = 200,3 px = 40,1 cm"), and each
-// speed in m/s ("v = 106,5 px/s = 0,213 m/s"), with three decimals below 1,
-// two below 10 and one from 10 up.
+// English (a point), each number to three significant digits (a no-break
+// space between thousands), with the seconds from the pace in force
+// (lesson_pace): for each wave "λ = 200 px, T = 1,88 s, f = 0,532 Hz,
+// v = 107 px/s", once for two alike waves and "1. val: ...; 2. val: ..."
+// otherwise; a wavelength longer than the string says so beside it; a wave
+// whose pattern runs toward its source says so beside its speed, and a
+// stroboscopic one what the eye sees in place of it, each with the speed at
+// which its front advances; one that stands still says so in place of its
+// period. Then the nodes or the minima of the sum, its largest amplitude,
+// the beat period, the path and phase differences with the amplitude of the
+// sum (and the words for reinforcement at 0/8 and 8/8 and for cancellation
+// at 4/8), where the program has them. Unpaced (fps 0 in a window) the
+// periods are in frames and f, v and the front's speed are left out. ""
+// before the frame has said any figures. With a string length set, each
+// length in px has the real one beside it, in m from 1 m up and in cm below
+// ("λ = 200 px = 40,1 cm"), and each speed in m/s ("v = 107 px/s =
+// 0,213 m/s"), to three significant digits as well.
 std::string lesson_text(bool english);
 
 // The string's length in metres, the 600 px from its first point to its
@@ -100,7 +117,7 @@ double lesson_said_length();
 // its page is shown. row holds the points 0 to n - 1; points before first
 // are not drawn (KYMO-PHS draws its resultant from wave 2's source). The
 // layer keeps the rows of the last lesson_kept frames.
-constexpr int lesson_kept = 1024;
+constexpr int lesson_kept = 2048;
 void lesson_samples(const short *row, int first, int n);
 // Rows said so far.
 long lesson_rows();

@@ -1,7 +1,8 @@
 // The pace: pages are shown on a schedule, page n of it due n / fps seconds
 // after it began, on the device's clock. The program's pauses and its waits
-// for a key move the schedule on by their length; a page late by more than
-// one period, beyond the lateness that the device's waits have in their
+// for a key move the schedule on by their length, or by the part of it after
+// the schedule last began (a factor changed during a wait begins it then); a
+// page late by more than one period, beyond the lateness that the device's waits have in their
 // nature (late_ns), is shown at once and the schedule begins again from it,
 // instead of catching up with a burst of pages. Within that lateness the
 // pages due catch up at once: the browser's, due between two display
@@ -17,6 +18,7 @@ namespace layer {
 namespace {
 
 long long schedule_ns; // when page 0 of the schedule was due
+long long begun_ns;    // when the schedule last began
 long long scheduled;   // the pages of the schedule shown so far
 int rate;              // pages a second; 0 for no schedule
 int speed;             // the factor 2^speed, -3 to 1
@@ -33,7 +35,7 @@ void set_speed(int s) {
     if (s < -3 || s > 1 || s == speed)
         return;
     speed = s;
-    schedule_ns = device->now();
+    schedule_ns = begun_ns = device->now();
     scheduled = 0;
     lesson_pace(rate, speed);
     device->title(title_text().c_str());
@@ -50,7 +52,7 @@ void wait_until(long long until_ns) {
 
 void pace_start(int fps) {
     rate = fps > 0 ? fps : device->unpaced;
-    schedule_ns = device->now();
+    schedule_ns = begun_ns = device->now();
     scheduled = 0;
     speed = 0;
     lesson_pace(rate, 0);
@@ -72,7 +74,7 @@ void pace_page() {
     long long due = schedule_ns + at_factor((scheduled + 1) * 1000000000LL / rate);
     long long now = device->now();
     if (now - due > at_factor(1000000000LL / rate) + device->late_ns) {
-        schedule_ns = now;
+        schedule_ns = begun_ns = now;
         scheduled = 0;
     } else {
         wait_until(due);
@@ -82,13 +84,20 @@ void pace_page() {
 
 void pace_delay(unsigned short ms) {
     long long ns = at_factor((long long)ms * 1000000);
+    long long start = device->now();
     if (ns > 0)
-        wait_until(device->now() + ns);
-    schedule_ns += ns;
+        wait_until(start + ns);
+    // A schedule begun during the pause counts only the rest of it.
+    long long from = begun_ns > start ? begun_ns : start;
+    if (start + ns > from)
+        schedule_ns += start + ns - from;
 }
 
-void pace_add(long long ns) {
-    schedule_ns += ns;
+void pace_waited(long long since_ns) {
+    long long from = since_ns > begun_ns ? since_ns : begun_ns;
+    long long now = device->now();
+    if (now > from)
+        schedule_ns += now - from;
 }
 
 } // namespace layer

@@ -162,7 +162,6 @@ void initgraph(int *driver, int *mode, const char *path) {
         return;
     }
     trace("initgraph", {driver ? *driver : 0, mode ? *mode : 0}, path ? path : "");
-    keyboard_start();
     std::memset(page, 0, sizeof page);
     std::memset(row_presented, 0, sizeof row_presented);
     std::memcpy(palette, ega, sizeof palette);
@@ -180,6 +179,9 @@ void initgraph(int *driver, int *mode, const char *path) {
     pace_start(settings.fps);
     lesson_length(settings.length);
     show();
+    // The key script from its start, once the device is open and the pace
+    // begun: a device key at its start acts on them at once.
+    keyboard_start();
 }
 
 int graphresult() {

@@ -184,8 +184,10 @@ TEST_F(Classroom, TheDriverFilesLengthGivesTheTitlesFiguresRealUnits) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
     const std::string paused =
-        "KYMO-STA - pauza - \xce\xbb = 200,3 px = 40,1 cm, T = 1,88 s, f = 0,532 Hz, "
-        "v = 106,6 px/s = 0,213 m/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px = 20,0 cm";
+        "KYMO-STA - pauza - \xce\xbb = 200 px = 40,1 cm, T = 1,88 s, f = 0,532 Hz, "
+        "v = 107 px/s = 0,213 m/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100 px = 20,0 cm; "
+        "najve\xc4\x87"
+        "a amplituda zbroja 100 px = 20,0 cm";
     EXPECT_EQ(wait_title(paused), paused);
     ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
     EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
@@ -201,10 +203,13 @@ TEST_F(Classroom, PauseFreezesTheProgramUntilAKeyThatItSwallows) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
-    // The title says the pause and the figures: λ = 2π · 2.55 · 600/48 px,
-    // T = 131.50 frames at 70 a second, f = 1/T, v = λ f, nodes λ/2 apart.
-    const std::string paused = "KYMO-STA - pauza - \xce\xbb = 200,3 px, T = 1,88 s, f = 0,532 Hz, "
-                               "v = 106,6 px/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100,1 px";
+    // The title says the pause and the figures, to three digits: λ = 2π ·
+    // 2.55 · 600/48 = 200.3 px, T = 131.50 frames at 70 a second, f = 1/T,
+    // v = λ f, nodes λ/2 apart, the sum's amplitude twice the waves' 50 px.
+    const std::string paused = "KYMO-STA - pauza - \xce\xbb = 200 px, T = 1,88 s, f = 0,532 Hz, "
+                               "v = 107 px/s; \xc4\x8dvorovi svakih \xce\xbb/2 = 100 px; "
+                               "najve\xc4\x87"
+                               "a amplituda zbroja 100 px";
     EXPECT_EQ(wait_title(paused), paused);
 
     // A modifier alone does not end the pause; the picture stands still.
@@ -244,8 +249,9 @@ TEST_F(Classroom, TheWindowsTitleInEnglish) {
     ASSERT_TRUE(xvfb::send_keys(display, win, "space"));
     usleep(1000000);
     ASSERT_TRUE(xvfb::send_keys(display, win, "Pause"));
-    const std::string paused = "KYMO-STA - paused - \xce\xbb = 200.3 px, T = 1.88 s, f = 0.532 Hz, "
-                               "v = 106.6 px/s; nodes every \xce\xbb/2 = 100.1 px";
+    const std::string paused = "KYMO-STA - paused - \xce\xbb = 200 px, T = 1.88 s, f = 0.532 Hz, "
+                               "v = 107 px/s; nodes every \xce\xbb/2 = 100 px; largest amplitude "
+                               "of the sum 100 px";
     EXPECT_EQ(wait_title(paused), paused);
     ASSERT_TRUE(xvfb::send_keys(display, win, "x"));
     EXPECT_EQ(wait_title("KYMO-STA"), "KYMO-STA");
@@ -262,6 +268,43 @@ TEST_F(Classroom, ClosingTheWindowInAPauseActsAsEsc) {
     pid = -1;
     // The demo writes each code it reads: only the Esc of the closing.
     EXPECT_EQ(read_file(dir + "/out.txt"), "27\n");
+}
+
+// The key script's device keys at the start screen: a pause that y ends
+// (y swallowed), the factor down and up, and the rest of the script
+// follows: z starts the run, whose frames then come, and Esc ends it.
+TEST_F(Classroom, TheScriptsDeviceKeysAtTheStartScreenAreFollowedByTheRest) {
+    open_window("KYMO-STA", "device = window\nscale = 1\ntrace = t.txt\nframes = f\n"
+                            "keys = pause faster slower y @50 z\n");
+    ASSERT_FALSE(HasFatalFailure());
+    auto count = [&] {
+        size_t n = 0;
+        if (exists(dir + "/f"))
+            for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir + "/f"))
+                n++;
+        return n;
+    };
+    for (int i = 0; i < timeout_ms / 100 && count() < 20; i++)
+        usleep(100000);
+    ASSERT_GE(count(), 20u) << "the run did not start" << outputs();
+    end_with_esc();
+    std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
+    EXPECT_EQ(getch_results(trace), (std::vector<long long>{122, 27}));
+}
+
+// In its first seconds the title says the window's keys; - says the
+// factor there at once, in place of them. The picture that Print Screen
+// saves after it shows that the window has taken the key before.
+TEST_F(Classroom, MinusInTheFirstSecondsPutsTheFactorInTheTitle) {
+    open_window("KYMO-GEN", "device = window\nscale = 1\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(xvfb::send_keys(display, win, "minus Print"));
+    for (int i = 0; i < timeout_ms / 100 && !exists(dir + "/KYMO-GEN-0001.png"); i++)
+        usleep(100000);
+    ASSERT_TRUE(exists(dir + "/KYMO-GEN-0001.png")) << outputs();
+    // The title was set before the picture was saved.
+    EXPECT_EQ(xvfb::window_name(display, win), "KYMO-GEN - 1/2\xc3\x97");
+    end_with_esc();
 }
 
 TEST_F(Classroom, PrintScreenSavesTheVisiblePictureUnderAFreshName) {

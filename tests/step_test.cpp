@@ -72,6 +72,18 @@ TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
         {"KYMO-COR", example, "space @300 x", "space @10 pause step slower step faster x @300 x"},
         // A recording begun and ended by the script's key.
         {"KYMO-CTR", example, "space @300 x", "space @10 record @100 record @300 x"},
+        // At the start screen: slowed before the start key, the run's
+        // frames are the plain run's, with no picture added.
+        {"KYMO-GEN", {}, "space @150 esc", "slower slower space @150 esc"},
+        // A pause at the start screen ended by y, which goes no further; z
+        // then starts the run, where the start screen waits for it in both.
+        {"KYMO-GEN", {}, "@50 z @150 esc", "pause y @50 z @150 esc"},
+        {"KYMO-STA", {}, "@50 z @150 esc", "pause record faster slower pause @50 z @150 esc"},
+        // After a run, at its last picture: q starts the next run.
+        {"KYMO-STA",
+         {},
+         "space @5 x @600 q @620 esc",
+         "space @5 x @600 faster pause record pause slower q @620 esc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.program) + ": " + c.with);
@@ -91,8 +103,9 @@ TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
 // At a quarter of the pace a frame lasts 4/70 s instead of 1/70 s, and the
 // recording shows every one of them, for four times as long. KYMO-STA's 200
 // frames, from the first poll at 1/70 s (the static screen's page) on: at
-// 1/70 s each the run ends at 201/70 s, 287 hundredths; at 4/70 s each at
-// (1 + 4 x 200)/70 s, 1144 hundredths.
+// 1/70 s each the run ends at 201/70 s, 287 hundredths; slowed at the
+// script's start, before the static screen's page, at 4/70 s each at
+// 4 x 201/70 s, 1149 hundredths.
 TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
     Outcome plain = run("KYMO-STA", {}, "space @201 esc", "record = run.gif\n");
     Outcome slowed = run("KYMO-STA", {}, "space slower slower @201 esc", "record = run.gif\n");
@@ -100,7 +113,7 @@ TEST(DeviceKeys, ARecordingMadeWhileSlowedShowsTheSlowedMotion) {
     ASSERT_EQ(slowed.status, 0);
     Gif p = decode_gif(plain.dir + "/run.gif"), s = decode_gif(slowed.dir + "/run.gif");
     EXPECT_EQ(p.total, 287);
-    EXPECT_EQ(s.total, 1144);
+    EXPECT_EQ(s.total, 1149);
     // Every page shown is a picture of the slowed recording, each page
     // after the one before, but the last, shown as the run ends; the plain
     // one leaves out two of every seven.

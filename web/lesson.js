@@ -12,12 +12,17 @@
 //
 // The chart draws the displacement of that point in each frame shown, from
 // the samples that the frame hands the layer (web_lesson_sample), newest on
-// the right, the rest line across, and a mark every period back from the
-// newest frame (wave 1's, and wave 2's when it has another); so a class sees
-// that the point only moves up and down, with the wave's period, and that a
-// node of a standing wave stands still. While the figures are hidden (the
-// lab's "Measure first", lab.js: the body's class mjere-skrivene) the chart
-// has no period marks.
+// the right, with its axes labelled (the displacement in px, the time in s
+// back from now, or in frames unpaced), the rest line across, and a mark
+// every period back from the newest frame (wave 1's, and wave 2's when it
+// has another); so a class sees that the point only moves up and down,
+// with the wave's period, and that a node of a standing wave stands still.
+// Its span is 6 s, or the longer of two periods and the beat period, up to
+// 20 s. The point charted is marked over the picture, on the page and
+// never in the picture's pixels; until a point is chosen a one-line hint
+// stands in place of the chart. While the figures are hidden (the lab's
+// "Measure first", lab.js: the body's class mjere-skrivene) the chart has no
+// period marks.
 'use strict';
 
 const kymoLesson = (() => {
@@ -31,13 +36,20 @@ const kymoLesson = (() => {
     const factor = document.getElementById('brzina');
     if (!line || !chart || program === 'UPUTE')
         return null;
-    // The chart's canvas is drawn on only once a point is charted: until
-    // then its background shows the empty chart, and the page has no second
-    // canvas to bring to the screen at each refresh.
+    // The chart's canvas is shown and drawn on only once a point is
+    // charted: until then the hint stands in its place, and the page has
+    // no second canvas to bring to the screen at each refresh.
     let ctx = null;
     const decoder = new TextDecoder();
-    const seconds = 6;        // the chart's span when the pace is known
-    const unpacedSpan = 420;  // frames, when it is not
+    const seconds = 6, longest = 20; // the chart's span when the pace is known, s
+    const unpacedSpan = 420;         // frames, when it is not
+    // The mark of the point charted, over the picture.
+    const mark = document.createElement('div');
+    mark.id = 'tocka-znak';
+    mark.hidden = true;
+    mark.setAttribute('aria-hidden', 'true');
+    box.appendChild(mark);
+    chart.hidden = true;
 
     let picking = false;
     let point = -1;           // the point charted; -1 none
@@ -117,10 +129,22 @@ const kymoLesson = (() => {
         b.addEventListener('click', () => kymo.press(b.dataset.key));
     }
 
+    // The span of the chart in frames: 6 s, or the longer of two periods
+    // and the beat period, up to 20 s (and the frames the layer keeps).
+    // While the figures are hidden, 20 s, which tells none of them.
+    function spanOf(m, fs) {
+        const frames = hidden() ? (fs > 0 ? longest / fs : 2048)
+            : Math.max(2 * m._web_lesson_period(0), 2 * m._web_lesson_period(1), m._web_lesson_beat());
+        if (!(fs > 0))
+            return Math.min(2048, Math.max(unpacedSpan, Math.ceil(frames)));
+        const s = Math.min(longest, Math.max(seconds, Math.ceil(frames * fs)));
+        return Math.min(2048, Math.max(50, Math.round(s / fs)));
+    }
+
     // The samples of the point over the chart's span, oldest first.
     function samples(m) {
         const fs = m._web_lesson_frame_seconds();
-        const span = fs > 0 ? Math.min(1000, Math.max(50, Math.round(seconds / fs))) : unpacedSpan;
+        const span = spanOf(m, fs);
         const rows = Math.min(m._web_lesson_rows(), span);
         const r = [];
         for (let ago = rows - 1; ago >= 0; ago--) {
@@ -136,44 +160,111 @@ const kymoLesson = (() => {
             caption.textContent = t;
     }
 
+    // The mark of the point over the picture: a line down the picture at
+    // the point's column (p x 600 / segments + 20 of 640).
+    function placeMark(m) {
+        const points = m ? m._web_lesson_points() : 0;
+        mark.hidden = point < 0 || points < 2;
+        if (mark.hidden)
+            return;
+        const column = Math.trunc(point * 600 / (points - 1)) + 20 + 0.5;
+        const left = canvas.offsetLeft + canvas.offsetWidth * column / 640;
+        mark.style.left = `${left}px`;
+        mark.style.top = `${canvas.offsetTop}px`;
+        mark.style.height = `${canvas.offsetHeight}px`;
+    }
+    window.addEventListener('resize', () => placeMark(last || module()));
+
+    // Steps of 1, 2 or 5 times a power of ten, at least `least` apart.
+    function tick(least) {
+        const p = Math.pow(10, Math.floor(Math.log10(least)));
+        return [1, 2, 5, 10].map(k => k * p).find(v => v >= least);
+    }
+
     function draw(m) {
-        const w = chart.width, h = chart.height, mid = h / 2, scale = (h / 2 - 4) / 110;
+        placeMark(m);
         if (point < 0 || !m) {
-            if (ctx)
-                ctx.clearRect(0, 0, w, h);
+            chart.hidden = true;
             data = [];
-            say(text('Uključi „Točka” i dodirni nit: ovdje se crta pomak te točke.',
-                'Switch “Point” on and tap the string: the chart shows how that point moves.'));
+            say(text('Grafikon: uključi „Točka” i dodirni nit.',
+                'Chart: switch “Point” on and tap the string.'));
             return;
         }
+        chart.hidden = false;
+        // The canvas as large as it stands on the page, in device pixels.
+        const ratio = window.devicePixelRatio || 1;
+        const cw = Math.max(1, Math.round(chart.clientWidth * ratio));
+        const ch = Math.max(1, Math.round(chart.clientHeight * ratio));
+        if (chart.width !== cw || chart.height !== ch) {
+            chart.width = cw;
+            chart.height = ch;
+        }
         ctx = ctx || chart.getContext('2d');
+        ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+        const W = chart.clientWidth, H = chart.clientHeight;
+        const font = 12;
+        ctx.font = `${font}px sans-serif`;
+        // The plot: right of the displacement's numbers, above the time's.
+        const left = 40, right = W - 6, top = font + 6, bottom = H - font - 8;
+        const mid = (top + bottom) / 2, scale = (bottom - top) / 2 / 110;
         ctx.fillStyle = '#000';
-        ctx.fillRect(0, 0, w, h);
-        ctx.strokeStyle = '#555';
-        ctx.lineWidth = 1;
-        ctx.beginPath();
-        ctx.moveTo(0, mid + 0.5);
-        ctx.lineTo(w, mid + 0.5);
-        ctx.stroke();
+        ctx.fillRect(0, 0, W, H);
         const { values, span, fs } = samples(m);
         data = values;
-        const dx = w / span, x0 = w - values.length * dx;
+        const dx = (right - left) / span;
+        // The displacement's axis, px: the rest line and every 50 px.
+        ctx.fillStyle = '#ccc';
+        ctx.textBaseline = 'middle';
+        ctx.textAlign = 'right';
+        ctx.lineWidth = 1;
+        for (const v of [-100, -50, 0, 50, 100]) {
+            const y = Math.round(mid - v * scale) + 0.5;
+            ctx.strokeStyle = v === 0 ? '#777' : '#333';
+            ctx.beginPath();
+            ctx.moveTo(left, y);
+            ctx.lineTo(right, y);
+            ctx.stroke();
+            ctx.fillText(String(v).replace('-', '−'), left - 4, y);
+        }
+        ctx.textAlign = 'left';
+        ctx.textBaseline = 'top';
+        ctx.fillText(text('pomak / px', 'displacement / px'), 2, 2);
+        // The time's axis under the plot: s (or frames) back from now.
+        const unit = fs > 0 ? fs : 1;
+        const step = tick(span * unit / 8);
+        ctx.textAlign = 'center';
+        ctx.strokeStyle = '#777';
+        for (let t = 0; t <= span * unit + 1e-9; t += step) {
+            const x = Math.round(right - t / unit * dx) + 0.5;
+            ctx.beginPath();
+            ctx.moveTo(x, bottom);
+            ctx.lineTo(x, bottom + 4);
+            ctx.stroke();
+            if (x > left + 14)
+                ctx.fillText(t === 0 ? '0' : '−' + decimal(t, step < 1 ? 1 : 0), x, bottom + 5);
+        }
+        ctx.textAlign = 'left';
+        ctx.fillText(fs > 0 ? text('t / s', 't / s') : text('kadrovi', 'frames'), 2, bottom + 5);
         // A mark every period, back from the newest frame.
-        const colours = ['#f55', '#88f'];
+        const colours = ['#f77', '#99f'];
         const periods = hidden() ? [] : [m._web_lesson_period(0), m._web_lesson_period(1)];
         const marks = [];
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(left, top, right - left, bottom - top);
+        ctx.clip();
         periods.forEach((T, k) => {
             if (!(T > 0) || (k === 1 && Math.abs(T - periods[0]) < 1e-9))
                 return;
             marks.push('T = ' + (fs > 0 ? decimal(T * fs, 2) + ' s'
                 : decimal(T, 1) + text(' kadrova', ' frames')));
             ctx.strokeStyle = colours[k];
-            ctx.setLineDash([3, 3]);
+            ctx.setLineDash([4, 4]);
             ctx.beginPath();
             for (let f = 0; f < span; f += T) {
-                const x = Math.round(w - f * dx) - 0.5;
-                ctx.moveTo(x, 0);
-                ctx.lineTo(x, h);
+                const x = Math.round(right - f * dx) - 0.5;
+                ctx.moveTo(x, top);
+                ctx.lineTo(x, bottom);
             }
             ctx.stroke();
             ctx.setLineDash([]);
@@ -181,6 +272,7 @@ const kymoLesson = (() => {
         ctx.strokeStyle = '#fff';
         ctx.lineWidth = 2;
         ctx.beginPath();
+        const x0 = right - values.length * dx;
         let on = false;
         values.forEach((s, i) => {
             if (s === null) {
@@ -195,6 +287,7 @@ const kymoLesson = (() => {
             on = true;
         });
         ctx.stroke();
+        ctx.restore();
         const spanText = fs > 0 ? decimal(span * fs, 1) + ' s' : span + text(' kadrova', ' frames');
         say(text(`Točka ${point}: pomak u zadnjih ${spanText}`,
             `Point ${point}: its displacement over the last ${spanText}`) +

@@ -650,6 +650,11 @@ void window_pump(int wait_ms) {
             drawn_whole = false;
             window_present();
         }
+        // A pause takes the key script's next groups at once, as long as
+        // there are some: a key ends it and is swallowed.
+        for (bool ended; paused && script_in_pause(ended);)
+            if (ended)
+                set_paused(false);
         if (!paused)
             return;
         // The pause holds the program here, in whichever call of the layer
@@ -682,8 +687,11 @@ void window_wait(long long until_ns) {
 }
 
 void window_title(const char *text) {
+    // A new title (the pace's factor changed) is said at once, in place of
+    // the window's keys too; the name given again at open leaves them.
+    bool changed = title_text != text;
     title_text = text;
-    if (window && !notice_until && !hint_until)
+    if (window && !notice_until && (!hint_until || changed))
         set_title();
 }
 

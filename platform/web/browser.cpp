@@ -161,6 +161,11 @@ void take_keys() {
 // The pause holds the program here, in whichever call of the layer it made,
 // until the next key.
 void hold_while_paused() {
+    // The key script's next groups come at once, as long as there are
+    // some: a key ends the pause and is swallowed.
+    for (bool ended; paused && script_in_pause(ended);)
+        if (ended)
+            set_paused(false);
     while (paused) {
         web_sleep(-1);
         take_keys();

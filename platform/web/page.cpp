@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
     return text;
 }
 
-// Wave k's period in frames (k 0 or 1), 0 when it does not run; the length
+// Wave k's period in frames (k 0 or 1), 0 when it stands still; the length
 // of a frame in seconds (0 unpaced); the rows of samples said so far and
 // the points of the last.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
@@ -84,9 +84,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
     if (layer::lesson_figures_said() == 0 || k < 0 || k >= f.waves)
         return 0;
     const layer::WaveFigures &w = f.wave[k];
-    return w.motion == layer::moving_forward || w.motion == layer::moving_backward ? w.period : 0;
+    return w.period;
 }
-// Wave k's wavelength in pixels, 0 when it does not run.
+// The beat period in frames of two waves, 0 when they do not beat.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_beat() {
+    return layer::lesson_figures_said() ? layer::lesson_said_figures().beat : 0;
+}
+// Wave k's wavelength in pixels, 0 when it stands still.
 extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_wavelength(int k) {
     return web_lesson_period(k) > 0 ? layer::lesson_said_figures().wave[k].wavelength : 0;
 }

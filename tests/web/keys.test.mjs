@@ -147,3 +147,16 @@ for (const [name, want] of codes) {
         await closePage(page, assert);
     });
 }
+
+// The device keys of the key script at the start screen and after a run:
+// each is followed by the rest of the script; a pause ended by the next
+// group's keys swallows them (y), as the window's Pause does.
+test('the key script\'s device keys at the start screen and after a run', async () => {
+    const page = await openPage(env, pageAddress('KYMO-GEN', {
+        keys: 'pause faster slower y @50 z @100 x @900 slower pause pause q @1000 esc', trace: true,
+    }));
+    await untilEnded(page);
+    const got = (await pageTrace(page)).filter(l => l.startsWith('getch'));
+    assert.deepEqual(got, ['getch 122', 'getch 120', 'getch 113', 'getch 27']);
+    await closePage(page, assert);
+});

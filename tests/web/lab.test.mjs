@@ -224,7 +224,7 @@ test('the stopwatch on the program\'s clock: it stands in a pause and runs at th
     await closePage(page, assert);
 });
 
-// The figures' numbers: "λ = 200,3 px = 40,1 cm, ..., v = 106,5 px/s = 0,213 m/s".
+// The figures' numbers: "λ = 200 px = 40,1 cm, ..., v = 107 px/s = 0,213 m/s".
 const num = s => Number(s.replace(',', '.'));
 test('KYMO-GEN: with the string 1.2 m long the figures have cm and m/s beside px, and keep it', async () => {
     const page = await openPage(env, 'KYMO-GEN.html?keys=space');
@@ -236,9 +236,12 @@ test('KYMO-GEN: with the string 1.2 m long the figures have cm and m/s beside px
     const [, l, lc] = /λ = ([\d,]+) px = ([\d,]+) cm/.exec(t);
     const [, v, vm] = /v = ([\d,]+) px\/s = ([\d,]+) m\/s/.exec(t);
     assert.equal(t.replace(/ = [\d,]+ (cm|m\/s)/g, ''), plain, 'the px figures as they were');
-    // 1.2 m / 600 px = 0.2 cm a pixel; each figure rounded to its decimals.
-    assert.ok(Math.abs(num(lc) - num(l) * 0.2) <= 0.05 * 0.2 + 0.05, `${l} px is ${lc} cm`);
-    assert.ok(Math.abs(num(vm) - num(v) * 0.002) <= 0.05 * 0.002 + 0.0005, `${v} px/s is ${vm} m/s`);
+    // 1.2 m / 600 px = 0.2 cm a pixel; each figure rounded to three
+    // significant digits, half a unit of its last one either way.
+    const half = x => Math.pow(10, Math.floor(Math.log10(x)) - 2) / 2;
+    assert.ok(Math.abs(num(lc) - num(l) * 0.2) <= half(num(l)) * 0.2 + half(num(lc)), `${l} px is ${lc} cm`);
+    assert.ok(Math.abs(num(vm) - num(v) * 0.002) <= half(num(v)) * 0.002 + half(num(vm)),
+        `${v} px/s is ${vm} m/s`);
     // A new page remembers it.
     await page.reload();
     await page.waitForFunction(() => /cm/.test(document.getElementById('mjere').textContent));

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import {
     startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
-    difference, pageAddress, pageTrace, headless,
+    difference, pageAddress, pageTrace, headless, example,
 } from './common.mjs';
 
 let env;
@@ -141,7 +141,7 @@ for (const [name, args, colour, segments, p, still] of pickCases)
         assert.equal((await pageTrace(page)).filter(l => l.startsWith('getch')).length, 1,
             'only the key that started the run was read');
         // The figures under the picture, Croatian: a decimal comma.
-        assert.match(await page.textContent('#mjere'), /λ = \d+,\d px/);
+        assert.match(await page.textContent('#mjere'), /T = \d+,\d+ s/);
         await closePage(page, assert);
     });
 
@@ -179,10 +179,10 @@ test('KYMO-STA: Korak steps frame by frame, Sporije and Brže change the pace', 
         assert.match(await page.title(), /^KYMO-STA - 1\/4× - pauza$/);
         // 131.5 frames of 4/70 s: T = 7.51 s.
         await page.waitForFunction(() => document.getElementById('mjere').textContent.includes('T = 7,51 s'));
-        assert.match(await page.textContent('#mjere'), /čvorovi svakih λ\/2 = 100,1 px/);
+        assert.match(await page.textContent('#mjere'), /čvorovi svakih λ\/2 = 100 px/);
         await page.click('button.jezik');
         await page.waitForFunction(() => document.getElementById('mjere').textContent.includes('T = 7.51 s'));
-        assert.match(await page.textContent('#mjere'), /nodes every λ\/2 = 100\.1 px/);
+        assert.match(await page.textContent('#mjere'), /nodes every λ\/2 = 100 px/);
         // Any other key ends the pause, from the picture (a focused button
         // keeps its keys).
         await page.focus('#zaslon');
@@ -205,3 +205,52 @@ test('KYMO-STA: Korak steps frame by frame, Sporije and Brže change the pace', 
         assert.deepEqual(trace, ref.trace);
         await closePage(page, assert);
     }));
+
+// The chart a class can read, at 1366 x 768: until a point is chosen a
+// one-line hint in its place; then at least a third of the side's width and
+// 120 px tall, over a span of at least the beat period (KYMO-COR's example:
+// 328.7 frames of 1/70 s + 10 ms, 7.98 s, so 8 s), with the chosen point
+// marked over the picture at its column (20 points of 50: column 260),
+// outside the picture's own pixels.
+test('the chart: a hint until a point is chosen, then readable, with the point marked over the picture', async () => {
+    const page = await openPage(env, pageAddress('KYMO-COR', { args: example, keys: 'space' }),
+        { viewport: { width: 1366, height: 768 } });
+    await moreFlips(page, 100);
+    const box = sel => page.evaluate(s => {
+        const e = document.querySelector(s);
+        if (!e || e.hidden)
+            return null;
+        const r = e.getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+    }, sel);
+    assert.equal(await box('#grafikon'), null, 'no empty chart');
+    assert.equal(await box('#tocka-znak'), null);
+    const hint = await box('#grafikon-opis');
+    const line = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('grafikon-opis')).lineHeight)
+        || 1.2 * parseFloat(getComputedStyle(document.getElementById('grafikon-opis')).fontSize));
+    assert.ok(hint.height > 0 && hint.height < 1.5 * line, `the hint ${hint.height} px tall, a line ${line} px`);
+    await page.click('#tocka');
+    const r = await page.locator('#slika').boundingBox();
+    await page.mouse.click(r.x + 260.5 * r.width / 640, r.y + r.height / 2);
+    await page.waitForFunction(() => !document.getElementById('grafikon').hidden);
+    await page.click('#tocka');
+    await page.click('#tipke [data-key="Pause"]');
+    await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const chart = await box('#grafikon'), side = await box('#strana');
+    assert.ok(chart.width >= side.width / 3, `the chart ${chart.width} px wide of ${side.width}`);
+    assert.ok(chart.height >= 120, `the chart ${chart.height} px tall`);
+    assert.match(await page.textContent('#grafikon-opis'), /^Točka 20: pomak u zadnjih 8,0 s/);
+    const mark = await box('#tocka-znak');
+    assert.ok(mark, 'the point is marked');
+    assert.ok(Math.abs(mark.x + mark.width / 2 - (r.x + 260.5 * r.width / 640)) <= 1.5,
+        `the mark at ${mark.x}, the column at ${r.x + 260.5 * r.width / 640}`);
+    assert.ok(mark.y >= r.y - 0.5 && mark.y + mark.height <= r.y + r.height + 0.5, 'the mark over the picture');
+    // The mark stands over the canvas, whose pixels have none of its colour
+    // (#fd6, which the palette of 16 has not).
+    const shown = await canvasPixels(page);
+    let marked = 0;
+    for (let i = 0; i < shown.length; i += 4)
+        marked += shown[i] === 0xff && shown[i + 1] === 0xdd && shown[i + 2] === 0x66;
+    assert.equal(marked, 0, 'the mark is not in the picture');
+    await closePage(page, assert);
+});

@@ -12,7 +12,9 @@
 // pages keep to 70 (140) a second without drifting.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage } from './common.mjs';
+import {
+    startBrowser, stopBrowser, openPage, closePage, canvasPixels, withScratch, headless, pngRgba, difference,
+} from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -58,3 +60,50 @@ for (const c of cases) {
         await closePage(page, assert);
     });
 }
+
+// Slowed to a quarter on the start screen, a while after it came: the start
+// key's run moves at once, its first page within a frame's time at that
+// factor (4/70 s), its second a frame's time later, each at the first refresh
+// after its time; and every picture that the canvas shows from then on is
+// one of the plain run's frames (the headless frames of "space @40 esc"),
+// each after the one before.
+test('KYMO-GEN slowed on the start screen: the run starts at once, with the plain run\'s pictures', async () => {
+    await withScratch(async dir => {
+        const refresh = 16.667;
+        const plain = headless(dir, 'KYMO-GEN', [], 'space @40 esc').frames.map(pngRgba);
+        const page = await openPage(env, 'KYMO-GEN.html', { driven: true });
+        const step = () => page.evaluate(ms => kymoDisplay.refresh(ms), refresh);
+        while (!(await page.evaluate(() => kymo.figures.waiting)))
+            await step();
+        for (let i = 0; i < 60; i++)
+            await step();
+        await page.evaluate(() => kymo.press('-'));
+        await step();
+        await page.evaluate(() => kymo.press('-'));
+        for (let i = 0; i < 30; i++)
+            await step();
+        const from = await page.evaluate(() => kymo.figures.flips.length);
+        const start = await page.evaluate(() => kymoDisplay.now());
+        const waited = await canvasPixels(page);
+        await page.evaluate(() => kymo.press(' '));
+        let k = 0, second = null;
+        for (let i = 0; i < 60; i++) {
+            await step();
+            const picture = await canvasPixels(page);
+            // Until the run's first page the start screen stands.
+            if (k === 0 && difference(picture, waited) === null)
+                continue;
+            while (k < plain.length && difference(picture, plain[k]) !== null)
+                k++;
+            assert.ok(k < plain.length, `after ${i + 1} refreshes the canvas shows none of the plain run's frames in their order`);
+            if (k >= 1 && second === null)
+                second = await page.evaluate(() => kymoDisplay.now());
+        }
+        assert.ok(k >= 10, `the run's frame ${k + 1} a second after the key, at a quarter`);
+        // The run's second page is due two periods of 4/70 s after the key,
+        // and shown at the first refresh after that.
+        assert.ok(second !== null && second - start <= 2 * 4000 / 70 + refresh,
+            `the run's second page ${(second - start).toFixed(1)} ms after the key`);
+        await closePage(page, assert);
+    });
+});
