@@ -5,6 +5,8 @@
 #               same under the address and undefined-behaviour sanitizers,
 #               and the pages of the browser edition in headless Chromium,
 #               side by side
+# make fuzz     the fuzz targets side by side, each for SECONDS (default 60)
+#               from its seeds and what it has found before
 # make bench    the benchmark of a frame and the peak memory of a run, and
 #               bench-web: the figures of the browser edition
 # make docs     records the README's pictures into docs/
@@ -18,6 +20,7 @@ PROGRAM ?= KYMO-STA
 ARGS ?=
 JOBS ?= $(shell nproc)
 PORT ?= 8000
+SECONDS ?= 60
 PREFIX ?= /usr/local
 DESTDIR ?=
 # The recipes get them from the environment, so that no quoting of theirs
@@ -47,7 +50,7 @@ TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) 
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps deps-package programs build build-asan run check test test-plain test-asan \
-	test-web bench bench-web docs web-config web serve install uninstall deb clean
+	test-web fuzz bench bench-web docs web-config web serve install uninstall deb clean
 
 all: build
 
@@ -93,6 +96,20 @@ build-asan: deps
 
 test-asan: build-asan
 	cd build/asan && $(CTEST)
+
+# The fuzz targets of the plain build (built where clang++ is there), each
+# in build/tests with its corpus there, which it adds to; what one finds is
+# written beside it (NAME-crash-...), its output into NAME-fuzz.log, and its
+# last line shown.
+FUZZERS := parametri driver keys run
+fuzz: build
+	@cd build/tests && pids=; for f in $(FUZZERS); do \
+	  extra=; [ $$f = run ] && extra=-max_len=2048; \
+	  ./$${f}_fuzz -max_total_time=$(SECONDS) -timeout=60 $$extra -dict=$(CURDIR)/tests/fuzz/$$f.dict \
+	    -artifact_prefix=$$f- $$f-korpus >$$f-fuzz.log 2>&1 & pids="$$pids $$!"; \
+	done; ok=0; for p in $$pids; do wait $$p || ok=1; done; \
+	for f in $(FUZZERS); do echo "$$f: $$(grep -a 'DONE\|ERROR\|run_fuzz:' $$f-fuzz.log | tail -1)"; done; \
+	exit $$ok
 
 bench: build bench-web
 	build/bench/kymo_bench

@@ -31,8 +31,8 @@ void remove_folder() {
 }
 
 // The benchmark's folder as the current one, with a driver file that names
-// the headless device, with no trace and no frames written; unpaced unless
-// fps is given.
+// the headless device, with no trace and no frames written and no limit
+// that a benchmark reaches; unpaced unless fps is given.
 void headless(const char *keys, int fps = 0) {
     if (folder.empty()) {
         char dir[] = "/tmp/kymo-bench-XXXXXX";
@@ -44,7 +44,7 @@ void headless(const char *keys, int fps = 0) {
     if (chdir(folder.c_str()) != 0)
         std::abort();
     FILE *f = std::fopen("VGA.DRV", "w");
-    std::fprintf(f, "device = headless\nfps = %d\nkeys = %s\n", fps, keys);
+    std::fprintf(f, "device = headless\nfps = %d\nlimit = 999999999\nkeys = %s\n", fps, keys);
     std::fclose(f);
 }
 

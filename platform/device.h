@@ -33,10 +33,10 @@
 //           pause lasts, every device first takes the key script's next
 //           groups at once, as long as there are some (script_in_pause): a
 //           key ends the pause and is swallowed. The layer calls it once at
-//           each kbhit, so in the headless device it
-//           counts the polls: once the key script is used up and the
-//           driver file's limit of polls have found no key, the next one
-//           finds Esc, so that no headless run goes on for ever.
+//           each kbhit, so in the headless device it counts the polls: once
+//           the driver file's limit of polls of the run have found no key,
+//           the key script's waits among them, the next one finds Esc, so
+//           that no headless run goes on for ever.
 //   wait    Waits until the clock reads until_ns, or less when an event comes
 //           first, taking the events as events does, and holding a pause
 //           as events does (getch waits until now while the script has

@@ -38,6 +38,7 @@ struct Texts {
     const char *bad_value, *for_key, *or_, *whole, *to, *empty; // a value
     const char *metres;                                         // the string's length
     const char *unknown, *itself, *itself_end, *same, *in_line; // a key, the outputs
+    const char *in_frames, *frames_of, *of_line;                // an output in the frames' folder
 };
 const Texts texts[2] = {
     {
@@ -60,6 +61,9 @@ const Texts texts[2] = {
         .itself_end = "",
         .same = " je ista datoteka kao ",
         .in_line = " u retku ",
+        .in_frames = " je u direktoriju frames iz retka ",
+        .frames_of = "frames je direktorij datoteke ",
+        .of_line = " iz retka ",
     },
     {
         .bad_call = "bad call number \"",
@@ -81,6 +85,9 @@ const Texts texts[2] = {
         .itself_end = " itself",
         .same = " is the same file as ",
         .in_line = " in line ",
+        .in_frames = " is in the frames folder of line ",
+        .frames_of = "frames is the folder of the file ",
+        .of_line = " of line ",
     },
 };
 
@@ -268,19 +275,34 @@ bool sink(const struct stat &st) {
     return false;
 }
 
+// A path as the real folder it names, links followed, where that folder
+// exists; else as an absolute path without "." or "..".
+std::string real_path(const std::string &path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec).lexically_normal();
+    std::filesystem::path real = std::filesystem::canonical(p, ec);
+    return ec ? p.string() : real.string();
+}
+
 // What a file name stands for when outputs are compared: the file itself
-// where it exists, else the name as an absolute path without "." or "..";
-// a slash at the end changes neither ("frames = a.gif/" is a.gif).
+// where it exists, else its name in the real folder that holds it; and that
+// folder, as the frames' folder is compared with it. A slash at the end
+// changes neither ("frames = a.gif/" is a.gif).
 struct Identity {
     bool exists = false, regular = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    std::string name;
+    std::string name, folder, itself;
 };
 Identity identity(std::string path) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     Identity id;
+    if (path.empty())
+        return id;
+    std::filesystem::path p(path);
+    id.folder = real_path(p.has_parent_path() ? p.parent_path().string() : ".");
+    id.itself = real_path(path);
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         id.exists = true;
@@ -288,8 +310,7 @@ Identity identity(std::string path) {
         id.dev = st.st_dev;
         id.ino = st.st_ino;
     } else {
-        std::error_code ec;
-        id.name = std::filesystem::absolute(path, ec).lexically_normal().string();
+        id.name = (std::filesystem::path(id.folder) / p.filename()).lexically_normal().string();
     }
     return id;
 }
@@ -306,12 +327,15 @@ bool same_file(const Identity &a, const Identity &b) {
 
 } // namespace
 
-int open_output(const char *path, bool &irregular) {
+int open_output(const char *path, bool &irregular, bool empty, bool *made) {
     // What stat tells apart is refused without being opened; what takes the
     // name meanwhile is opened without waiting, and looked at before a byte
     // of it changes.
     struct stat st;
-    irregular = stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
+    bool there = stat(path, &st) == 0;
+    irregular = there && !S_ISREG(st.st_mode) && !sink(st);
+    if (made)
+        *made = !there;
     if (irregular)
         return -1;
     int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -322,7 +346,7 @@ int open_output(const char *path, bool &irregular) {
     int flags = fcntl(fd, F_GETFL);
     irregular = fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !sink(st);
     if (irregular || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+        (empty && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
         close(fd);
         return -1;
     }
@@ -462,6 +486,17 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                           std::to_string(other.at);
                     r = driver_bad;
                 }
+        // The trace or the recording in the frames' folder, where a frame
+        // may take its name: the later line is refused too.
+        const Output &frames = outputs[2];
+        for (const Output &o : {outputs[0], outputs[1]})
+            if (r == driver_ok && o.at && frames.at && o.id.folder == frames.id.itself) {
+                err =
+                    o.at > frames.at
+                        ? where(o.at) + o.key + x.in_frames + std::to_string(frames.at)
+                        : where(frames.at) + x.frames_of + o.key + x.of_line + std::to_string(o.at);
+                r = driver_bad;
+            }
     }
     if (r != driver_ok)
         err = printable(err);

@@ -27,7 +27,7 @@ struct Settings {
     bool fullscreen = false;
     int fps = 70;               // 0: unpaced
     std::vector<KeyGroup> keys; // the key script, group by group
-    long limit = 5000;          // headless: empty polls after the script before an Esc
+    long limit = 5000;          // headless: polls of a run that find no key before an Esc
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
@@ -39,7 +39,9 @@ struct Settings {
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
 // error (another kind of file, a larger one, a NUL byte, a bad line, trace,
-// record or frames naming the file itself or one file) sets err to a text
+// record or frames naming the file itself or one file, the trace or the
+// recording inside the frames folder; names compared by their real
+// folders, so that a linked folder hides no clash) sets err to a text
 // that names the file and line, each byte outside 0x20 to 0x7E as \xHH: in
 // the language that the file's own `language` lines choose (language.h),
 // taken before its other lines, so that every line's error is in it (a
@@ -65,7 +67,10 @@ bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::s
 // FIFO with no reader cannot hold the program); only the devices that hold
 // nothing and never wait, /dev/null, /dev/zero and /dev/full, are taken as
 // they are. Returns the descriptor, or -1 with irregular set when the name
-// is refused for what it is rather than because it cannot be opened.
-int open_output(const char *path, bool &irregular);
+// is refused for what it is rather than because it cannot be opened. With
+// empty false the file is left as it is, for the caller to empty once it
+// has opened every output it needs; made then says whether the name was
+// new, so that a file made for a start that is refused can be removed.
+int open_output(const char *path, bool &irregular, bool empty = true, bool *made = nullptr);
 
 } // namespace layer

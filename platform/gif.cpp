@@ -13,9 +13,10 @@
 //
 // One recording at a time: the driver file's, for the whole run, or one
 // started and stopped while the program runs (the window's recording key,
-// the page's button, the key script's record); the file (or the memory behind it) is written as the
-// pictures come, through giflib's output function.
-#include "driver.h"
+// the page's button, the key script's record); the file (or the memory
+// behind it) is written as the pictures come, through giflib's output
+// function. A recording that cannot be written whole is said once, when it
+// ends, and its file removed.
 #include "gif.h"
 #include "pages.h"
 #include "trace.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace layer {
@@ -31,6 +33,7 @@ namespace {
 GifFileType *gif;
 FILE *out;                              // where the recording goes
 std::string called;                     // how messages name it
+std::string out_path;                   // its file, removed when unwritten
 bool out_failed;                        // a write to out has failed
 constexpr long long slot_ns = 20000000; // one picture every 2 hundredths
 // The page shown since the last record_frame; the picture of the last slot
@@ -161,7 +164,22 @@ int put_bytes(GifFileType *, const GifByteType *bytes, int n) {
 
 } // namespace
 
-bool record_start(FILE *f, const std::string &name) {
+namespace {
+
+// Closes out; a regular file that could not be written whole is removed.
+bool close_out(bool ok) {
+    struct stat st;
+    bool regular = fstat(fileno(out), &st) == 0 && S_ISREG(st.st_mode);
+    ok = std::fclose(out) == 0 && ok;
+    out = nullptr;
+    if (!ok && regular && !out_path.empty())
+        unlink(out_path.c_str());
+    return ok;
+}
+
+} // namespace
+
+bool record_start(FILE *f, const std::string &name, const std::string &path) {
     if (gif || !f) {
         if (f)
             std::fclose(f);
@@ -171,10 +189,10 @@ bool record_start(FILE *f, const std::string &name) {
     out = f;
     out_failed = false;
     called = name;
+    out_path = path;
     gif = EGifOpen(nullptr, put_bytes, &e);
     if (!gif) {
-        std::fclose(out);
-        out = nullptr;
+        close_out(false);
         return false;
     }
     EGifSetGifVersion(gif, true);
@@ -184,23 +202,6 @@ bool record_start(FILE *f, const std::string &name) {
 
 bool recording() {
     return gif != nullptr;
-}
-
-bool record_open(const char *path, std::string &err) {
-    bool irregular;
-    int fd = open_output(path, irregular);
-    FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (!f && fd >= 0)
-        close(fd);
-    if (!record_start(f, "VGA.DRV record")) {
-        static const char *const texts[2][3] = {
-            {"datoteka snimke ", " nije obi~na datoteka", " se ne mo`e otvoriti"},
-            {"recording file ", " is not a regular file", " cannot be opened"}};
-        const char *const *x = texts[settings.language];
-        err = x[0] + printable(path) + (irregular ? x[1] : x[2]);
-        return false;
-    }
-    return true;
 }
 
 void record_frame(long long ns) {
@@ -237,13 +238,13 @@ bool record_close(long long ns) {
     int e = 0;
     bool ok = EGifCloseFile(gif, &e) == GIF_OK;
     gif = nullptr;
-    ok = std::fclose(out) == 0 && ok && !out_failed;
-    out = nullptr;
+    ok = close_out(ok && !out_failed);
     if (!ok) {
-        static const char *const texts[2] = {"%s: snimka se ne mo`e zapisati (%s)\n",
-                                             "%s: the recording cannot be written (%s)\n"};
-        std::fprintf(stderr, texts[settings.language], called.c_str(),
-                     GifErrorString(e ? e : E_GIF_ERR_WRITE_FAILED));
+        std::fprintf(stderr,
+                     settings.language ? "%s: the recording cannot be written\n"
+                                       : "%s: snimka se ne mo`e zapisati\n",
+                     called.c_str());
+        output_lost = true;
     }
     return ok;
 }

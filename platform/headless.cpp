@@ -4,10 +4,11 @@
 // The clock starts at 0 and moves on only when the layer waits: a wait for a
 // time sets it to that time at once, so a run takes no longer than its
 // computing and its pictures carry the times of the pace. A wait for a key,
-// which no keyboard can end here, finds Esc. Once the script is used up and
-// the driver file's limit of polls (kbhit calls) in a row have found no key,
-// the next one finds Esc, so that no headless run goes on for ever and no
-// recording or trace of one grows beyond what a disk holds.
+// which no keyboard can end here, finds Esc. Once the driver file's limit of
+// polls (kbhit calls) have found no key, counted over the whole run, the
+// waits of the key script among them, the next one finds Esc, so that no
+// headless run goes on for ever and none writes more frames, trace or
+// recording than the limit's worth, whatever its script says.
 //
 // The device keys of the key script act as the window's keys do. A pause
 // holds the program at its next poll (or in its wait for a key), and meanwhile, with no polls to
@@ -25,7 +26,7 @@ namespace layer {
 namespace {
 
 long long clock_ns;   // the virtual clock
-long long idle_polls; // polls with the script used up and no key waiting
+long long idle_polls; // polls so far that found no key waiting
 long limit;           // the polls so allowed before the one that finds Esc
 bool paused;          // a pause of the key script holds the program
 bool own_recording;   // the key script's record began the recording going on
@@ -43,7 +44,9 @@ void set_paused(bool on) {
 
 void toggle_recording() {
     std::string file;
-    if (!record_key(own_recording, file))
+    bool stopping = own_recording;
+    // A recording that ends unwritten is said by record_close.
+    if (!record_key(own_recording, file) && !stopping)
         std::fprintf(stderr,
                      settings.language ? "record: recording %s cannot be written\n"
                                        : "record: snimka %s se ne mo`e zapisati\n",
@@ -66,7 +69,7 @@ void events() {
     if (step_due())
         paused = true;
     hold();
-    if (keys_waiting() || !script_used_up())
+    if (keys_waiting())
         return;
     if (idle_polls == limit)
         key_push(27);

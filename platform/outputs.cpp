@@ -20,64 +20,105 @@
 namespace layer {
 namespace {
 
-long frame_number; // the frames written so far
+long frame_number;  // the frames written so far
+bool frames_failed; // a frame could not be written: no more are
 
 } // namespace
 
 bool outputs_open(std::string &err) {
+    frame_number = 0;
+    frames_failed = false;
+    output_lost = false;
+    static const char *const texts[2][5] = {
+        {"datoteka traga ", "datoteka snimke ", " nije obi~na datoteka", " se ne mo`e otvoriti",
+         "direktorij slika "},
+        {"trace file ", "recording file ", " is not a regular file", " cannot be opened",
+         "frames folder "}};
+    static const char *const cannot_be_made[2] = {" se ne mo`e napraviti", " cannot be made"};
+    const char *const *x = texts[settings.language];
+    // Every output is opened, and the frames' folder made, before any file is
+    // emptied or written, so that a start refused for one of them leaves
+    // every file as it was: what was made for it is removed.
+    int t = -1, r = -1;
+    bool t_made = false, r_made = false, folder_made = false, irregular = false;
     if (!settings.trace.empty() && !trace_file) {
-        bool irregular;
-        int fd = open_output(settings.trace.c_str(), irregular);
-        trace_file = fd < 0 ? nullptr : fdopen(fd, "w");
-        if (!trace_file) {
-            if (fd >= 0)
-                close(fd);
-            static const char *const texts[2][3] = {
-                {"datoteka traga ", " nije obi~na datoteka", " se ne mo`e otvoriti"},
-                {"trace file ", " is not a regular file", " cannot be opened"}};
-            const char *const *x = texts[settings.language];
-            err = x[0] + printable(settings.trace) + (irregular ? x[1] : x[2]);
-            return false;
-        }
+        t = open_output(settings.trace.c_str(), irregular, false, &t_made);
+        if (t < 0)
+            err = x[0] + printable(settings.trace) + (irregular ? x[2] : x[3]);
     }
-    if (!settings.record.empty() && !record_open(settings.record.c_str(), err))
-        return false;
-    if (!settings.frames.empty()) {
-        struct stat st;
-        if (mkdir(settings.frames.c_str(), 0777) != 0 &&
-            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-            static const char *const texts[2][2] = {{"direktorij slika ", " se ne mo`e napraviti"},
-                                                    {"frames folder ", " cannot be made"}};
-            const char *const *x = texts[settings.language];
-            err = x[0] + printable(settings.frames) + x[1];
-            return false;
-        }
+    if (err.empty() && !settings.record.empty()) {
+        r = open_output(settings.record.c_str(), irregular, false, &r_made);
+        if (r < 0)
+            err = x[1] + printable(settings.record) + (irregular ? x[2] : x[3]);
     }
-    return true;
+    struct stat st;
+    if (err.empty() && !settings.frames.empty()) {
+        folder_made = mkdir(settings.frames.c_str(), 0777) == 0;
+        if (!folder_made &&
+            !(errno == EEXIST && stat(settings.frames.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            err = x[4] + printable(settings.frames) + cannot_be_made[settings.language];
+    }
+    // All of them there: emptied, and written from now on; one that cannot
+    // be is one that cannot be opened.
+    FILE *tf = nullptr;
+    if (err.empty() && t >= 0 &&
+        ((fstat(t, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(t, 0) != 0) ||
+         !(tf = fdopen(t, "w"))))
+        err = x[0] + printable(settings.trace) + x[3];
+    if (err.empty() && r >= 0) {
+        FILE *rf = nullptr;
+        if (!(fstat(r, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(r, 0) != 0) &&
+            (rf = fdopen(r, "wb")))
+            r = -1; // record_start's from now on, closed even when it fails
+        if (!record_start(rf, "VGA.DRV record", settings.record))
+            err = x[1] + printable(settings.record) + x[3];
+    }
+    if (err.empty()) {
+        if (tf)
+            trace_file = tf;
+        return true;
+    }
+    if (tf)
+        std::fclose(tf);
+    else if (t >= 0)
+        close(t);
+    if (r >= 0)
+        close(r);
+    if (t_made)
+        unlink(settings.trace.c_str());
+    if (r_made)
+        unlink(settings.record.c_str());
+    if (folder_made)
+        rmdir(settings.frames.c_str());
+    return false;
 }
 
 void write_frame() {
-    if (settings.frames.empty())
+    if (settings.frames.empty() || frames_failed)
         return;
     char name[32];
     std::snprintf(name, sizeof name, "/%06ld.png", ++frame_number);
     std::string path = settings.frames + name;
-    // A frame that cannot be written is said once on the error output; the
-    // program goes on.
-    static bool said;
+    // A frame that cannot be written is said once on the error output and
+    // removed (a regular file that was opened for it); no further frame is
+    // written, and the program goes on.
     bool irregular;
     int fd = open_output(path.c_str(), irregular);
     FILE *f = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!f && fd >= 0)
         close(fd);
+    struct stat st;
+    bool regular = f && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
     bool ok = f && write_png(f, page[visual], palette);
     if (f && std::fclose(f) != 0)
         ok = false;
-    if (!ok && !said) {
+    if (!ok) {
+        if (regular)
+            unlink(path.c_str());
         static const char *const texts[2] = {"VGA.DRV frames: slika %s se ne mo`e zapisati\n",
                                              "VGA.DRV frames: picture %s cannot be written\n"};
         std::fprintf(stderr, texts[settings.language], printable(path).c_str());
-        said = true;
+        frames_failed = true;
     }
 }
 

@@ -9,8 +9,11 @@
 namespace layer {
 
 // outputs_open opens the trace and the recording and makes the frames'
-// folder, or returns false with err set; write_frame writes the visual page
-// as the next frame.
+// folder, or returns false with err set, every file as it was (one made for
+// it removed); write_frame writes the visual page as the next frame,
+// numbered from 000001 in each graphics mode. A frame that cannot be written
+// is said once on the error output and removed, and no further frame is
+// written.
 bool outputs_open(std::string &err);
 void write_frame();
 // The name of the n-th picture that the program named program saves on the

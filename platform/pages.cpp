@@ -180,7 +180,9 @@ void initgraph(int *driver, int *mode, const char *path) {
     lesson_length(settings.length);
     show();
     // The key script from its start, once the device is open and the pace
-    // begun: a device key at its start acts on them at once.
+    // begun: a device key at its start acts on them at once, and no step of
+    // a graphics mode before is going on.
+    tools_start();
     keyboard_start();
 }
 
@@ -220,6 +222,10 @@ const char *grapherrormsg(int code) {
 void closegraph() {
     trace("closegraph", {});
     leave_graphics();
+    // A run that lost its trace or a recording fails: the messages of the
+    // outputs have said which.
+    if (output_lost)
+        std::exit(1);
 }
 
 void setrgbpalette(int entry, int red, int green, int blue) {

@@ -25,6 +25,10 @@ void page_shown() {
     pages++;
 }
 
+void tools_start() {
+    step_from = -1;
+}
+
 void step_begin() {
     step_from = pages;
 }
@@ -61,7 +65,7 @@ bool record_key(bool &own, std::string &file, FILE *(*make)(std::string &file)) 
     FILE *f = make ? make(file) : fresh_file("gif", file);
     if (!f)
         return false;
-    if (!record_start(f, "F12: " + printable(file))) {
+    if (!record_start(f, "F12: " + printable(file), file)) {
         errno = EIO;
         return false;
     }

@@ -20,6 +20,8 @@ bool step_due();
 bool stepping();
 // Said by setvisualpage after each page shown.
 void page_shown();
+// A graphics mode that opens has no step going on.
+void tools_start();
 // The title that the device shows: the program's name, with " - 1/8×",
 // " - 1/4×", " - 1/2×" or " - 2×" (UTF-8) for a factor other than 1.
 std::string title_text();

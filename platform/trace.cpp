@@ -3,14 +3,20 @@
 #include "pages.h"
 #include "trace.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace layer {
 
 FILE *trace_file;
+bool output_lost;
 
 namespace {
 
 // A trace that cannot be written (a full disk) is said once on the error
-// output; the rest of it is left out, and the program goes on.
+// output and removed (a regular file: a device stays), so that no trace
+// that ends within a line is left; the rest of it is left out, the program
+// goes on, and its run ends with status 1 (closegraph).
 void check_trace() {
     if (!std::ferror(trace_file))
         return;
@@ -18,8 +24,13 @@ void check_trace() {
                  settings.language ? "VGA.DRV trace: trace %s cannot be written\n"
                                    : "VGA.DRV trace: trag %s se ne mo`e zapisati\n",
                  printable(settings.trace).c_str());
+    struct stat st;
+    bool regular = fstat(fileno(trace_file), &st) == 0 && S_ISREG(st.st_mode);
     std::fclose(trace_file);
     trace_file = nullptr;
+    if (regular)
+        unlink(settings.trace.c_str());
+    output_lost = true;
 }
 
 } // namespace

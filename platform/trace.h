@@ -28,8 +28,12 @@ std::string printable(const std::string &text);
 // which look at the signal themselves) comes here first, so this is also
 // where a signal that asks the program to end is seen (console.h), always
 // between two lines. A trace that cannot be written is said once on the error
-// output and written no further.
+// output, written no further and removed.
 extern FILE *trace_file;
+// An output whose loss fails the run, the trace or a recording, could not be
+// written: closegraph then ends the program with status 1 (the messages of
+// the outputs have said which).
+extern bool output_lost;
 // The trace written out (at the end of the graphics mode, and where the
 // device lets others read it as it goes).
 void trace_flush();

@@ -20,8 +20,9 @@ TEST(Memory, NoAllocationDuringRuns) {
     std::string first;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome r = run_program(KYMO_STA_ALLOC, {},
-                                std::string("device = headless\nfps = 0\nkeys = ") + c.keys);
+        Outcome r =
+            run_program(KYMO_STA_ALLOC, {},
+                        std::string("device = headless\nfps = 0\nlimit = 10000\nkeys = ") + c.keys);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(count_calls(r.trace, "kbhit"), c.frames);
         ASSERT_EQ(r.out.rfind("allocations ", 0), 0u) << r.out;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -67,7 +68,7 @@ TEST(Ending, ASignalToEndFinishesTheRecordingAndTheTrace) {
         SCOPED_TRACE(strsignal(sig));
         std::string dir = temp_dir();
         write_file(dir + "/VGA.DRV", "device = headless\nfps = 70\nkeys = space @100000000 esc\n"
-                                     "record = rec.gif\ntrace = trace.txt\n");
+                                     "limit = 999999999\nrecord = rec.gif\ntrace = trace.txt\n");
         pid_t pid = start("KYMO-STA", dir);
         for (auto end = Clock::now() + guard;
              Clock::now() < end && file_size(dir + "/trace.txt") < 1000000;)
@@ -118,9 +119,9 @@ TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
         std::string trace; // the whole trace that comes back
     } cases[] = {
         // The recording cannot be opened: the message on standard output
-        // (closed) must not land in the trace, which holds only the key.
+        // (closed) lands nowhere, the refused start leaving no trace.
         {"standard output closed", 1,
-         "device = headless\ntrace = trace.txt\nrecord = no/such/folder/r.gif\n", "getch 27\n"},
+         "device = headless\ntrace = trace.txt\nrecord = no/such/folder/r.gif\n", ""},
         // A frame cannot be written (its name is a folder): the message on
         // the error output (closed) must not land in the trace.
         {"error output closed", 2, "device = headless\nkeys = esc\ntrace = trace.txt\nframes = f\n",
@@ -137,13 +138,16 @@ TEST(Ending, FilesOpenedLaterNeverTakeAClosedStandardDescriptor) {
         if (!c.trace.empty()) {
             EXPECT_EQ(trace, c.trace);
         }
+        if (c.closed == 1) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/trace.txt"));
+        }
         EXPECT_EQ(trace.find("VGA.DRV"), std::string::npos) << trace;
         EXPECT_EQ(trace.find("Gre{ka"), std::string::npos) << trace;
         EXPECT_TRUE(broken_lines(trace).empty()) << trace;
     }
 }
 
-TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
+TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
     const char *cases[] = {
         "space @300 esc", // a run: the trace fills its buffer many times
         "esc",            // a few lines, written only at the end
@@ -154,9 +158,63 @@ TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnce) {
         write_file(dir + "/VGA.DRV",
                    std::string("device = headless\ntrace = /dev/full\nkeys = ") + keys + "\n");
         int status = wait_end(start("KYMO-STA", dir));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(read_file(dir + "/err.txt"),
                   "VGA.DRV trace: trag /dev/full se ne mo`e zapisati\n");
+    }
+}
+
+TEST(Ending, AnOutputOnAFullDiskIsSaidOnceAndRemoved) {
+    // Files of at most 1,000 bytes, as a disk that is full holds no more:
+    // no frame, trace or recording of a run fits. Each output that fails is
+    // said once, in the programs' words alone, and its file removed; a lost
+    // trace or recording fails the run, lost frames do not.
+    struct {
+        const char *what, *setting;
+        int status;
+        const char *err, *gone; // the message; the file removed
+    } cases[] = {
+        {"frames", "keys = space\nframes = f", 0,
+         "VGA.DRV frames: slika f/000001.png se ne mo`e zapisati\n", "f/000001.png"},
+        {"the trace", "keys = space\ntrace = t.txt", 1,
+         "VGA.DRV trace: trag t.txt se ne mo`e zapisati\n", "t.txt"},
+        {"the recording", "keys = space\nrecord = r.gif", 1,
+         "VGA.DRV record: snimka se ne mo`e zapisati\n", "r.gif"},
+        {"the recording key's", "keys = space record @10 record", 1,
+         "F12: KYMO-STA-0001.gif: snimka se ne mo`e zapisati\n", "KYMO-STA-0001.gif"},
+        {"the recording, in English", "language = en\nkeys = space\nrecord = r.gif", 1,
+         "VGA.DRV record: the recording cannot be written\n", "r.gif"},
+        {"frames, in English", "language = en\nkeys = space\nframes = f", 0,
+         "VGA.DRV frames: picture f/000001.png cannot be written\n", "f/000001.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", std::string("device = headless\nlimit = 20\n") + c.setting);
+        Launch how;
+        how.dir = dir;
+        how.in = "/dev/null";
+        how.out = "out.txt";
+        how.err = "err.txt";
+        how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", dir.c_str()}};
+        how.default_signals = true;
+        how.ignored = {SIGXFSZ}; // a write past the size fails, as on a full disk
+        std::string program = program_path("KYMO-STA");
+        pid_t pid = launch(
+            [&] {
+                rlimit size = {1000, 1000};
+                setrlimit(RLIMIT_FSIZE, &size);
+                execl(program.c_str(), program.c_str(), (char *)nullptr);
+            },
+            how);
+        int status = wait_end(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        EXPECT_EQ(read_file(dir + "/err.txt"), c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + c.gone));
+        if (c.status == 0) {
+            // No frame is tried after the first that failed.
+            EXPECT_TRUE(std::filesystem::is_empty(dir + "/f"));
+        }
     }
 }
 

@@ -164,27 +164,33 @@ TEST_F(Graph, TheLongestKeyScriptEntersTheBufferWhole) {
 }
 
 TEST_F(Graph, AnIdleHeadlessRunEndsWithEsc) {
-    // Once the script is used up, limit polls find nothing and the next one
-    // finds Esc.
+    // Once limit polls of the run have found nothing, the waits of the script
+    // among them, the next one finds Esc, whatever keys the script still
+    // holds: a wait of the script's never takes a run past its limit.
     struct {
         const char *setting;
-        long polls;
+        std::string keys; // what the polls find: . nothing, a key, or Esc
     } cases[] = {
-        {"", 5000},
-        {"limit = 0\n", 0},
-        {"limit = 3\n", 3},
-        {"limit = 20000\n", 20000},
+        {"keys = @2 x\n", "." + std::string("x") + std::string(4999, '.') + "\x1b"},
+        {"keys = @2 x\nlimit = 0\n", "\x1b"},
+        {"keys = @2 x\nlimit = 1\n", ".x\x1b"},
+        {"keys = @2 x\nlimit = 3\n", ".x..\x1b"},
+        {"keys = @2 x\nlimit = 20000\n", ".x" + std::string(19999, '.') + "\x1b"},
+        // A wait longer than the limit: Esc before the key.
+        {"keys = @999999999 x\nlimit = 3\n", "...\x1b"},
+        {"keys = @3 x @5 y @999999999 z\nlimit = 3\n", "..x.y\x1b"},
     };
     for (const auto &c : cases) {
-        driver(std::string("device = headless\nkeys = @2 x\n") + c.setting);
+        SCOPED_TRACE(c.setting);
+        driver(std::string("device = headless\n") + c.setting);
         ASSERT_EQ(open(), 0);
-        EXPECT_EQ(kbhit(), 0);
-        EXPECT_EQ(kbhit(), 1);
-        EXPECT_EQ(getch(), 'x');
-        for (long n = 0; n < c.polls; n++)
-            ASSERT_EQ(kbhit(), 0) << c.setting << n;
-        EXPECT_EQ(kbhit(), 1) << c.setting;
-        EXPECT_EQ(getch(), 27) << c.setting;
+        for (size_t n = 0; n < c.keys.size(); n++)
+            if (c.keys[n] == '.') {
+                ASSERT_EQ(kbhit(), 0) << n;
+            } else {
+                ASSERT_EQ(kbhit(), 1) << n;
+                ASSERT_EQ(getch(), (unsigned char)c.keys[n]) << n;
+            }
         closegraph();
     }
 }

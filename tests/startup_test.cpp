@@ -2,6 +2,7 @@
 // the program's prompt on the console, one key, status 1, and nothing drawn.
 #include "harness.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -62,7 +63,19 @@ TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
          "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
         {"frames = " + old + "/\nrecord = " + old,
          "VGA.DRV, redak 3: record je ista datoteka kao frames u retku 2"},
+        // A recording in the frames' folder, where a frame may take its name.
+        {"frames = " + dir + "/f\nrecord = " + dir + "/f/000001.png",
+         "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
+        {"record = " + dir + "/f/a.gif\nframes = " + dir + "/f",
+         "VGA.DRV, redak 3: frames je direktorij datoteke record iz retka 2"},
+        {"frames = " + dir + "/link\nrecord = " + dir + "/real/000001.png",
+         "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
+        // Two names of one new file, through a linked folder.
+        {"record = " + dir + "/link/n.gif\nframes = " + dir + "/real/n.gif",
+         "VGA.DRV, redak 3: frames je ista datoteka kao record u retku 2"},
     };
+    std::filesystem::create_directory(dir + "/real");
+    std::filesystem::create_directory_symlink("real", dir + "/link");
     for (auto &c : cases) {
         write_file(old, bytes);
         Outcome r = run_program("KYMO-PHS", {}, "device = headless\n" + c.driver, "\x1b");
@@ -70,6 +83,8 @@ TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
         EXPECT_EQ(r.out, std::string("Gre{ka: ") + c.reason + "\n[ikni bilo koji botun za prekid:");
         EXPECT_TRUE(r.trace.empty());
         EXPECT_EQ(read_file(old), bytes) << c.driver;
+        EXPECT_TRUE(std::filesystem::is_empty(dir + "/real")) << c.driver;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/f")) << c.driver;
     }
 }
 
@@ -119,6 +134,46 @@ TEST(StartUp, AnOutputThatIsNoFileIsRefusedWithoutWaiting) {
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == c.status) << st;
         EXPECT_EQ(read_file(dir + "/out.txt"), c.status ? c.out + prompt : "");
         EXPECT_EQ(read_file(dir + "/err.txt"), c.err);
+    }
+}
+
+TEST(StartUp, AStartRefusedForAnOutputLeavesEveryFileAsItWas) {
+    // old.txt and old.gif hold bytes of their own, d is a folder (which
+    // takes the standard output); the other names are new. Each output is opened before any is
+    // emptied, and what was made for the start is removed.
+    struct {
+        const char *setting, *reason;
+    } cases[] = {
+        {"trace = old.txt\nrecord = d", "datoteka snimke d nije obi~na datoteka"},
+        {"trace = new.txt\nrecord = d", "datoteka snimke d nije obi~na datoteka"},
+        {"trace = old.txt\nrecord = new.gif\nframes = old.gif/f",
+         "direktorij slika old.gif/f se ne mo`e napraviti"},
+        {"record = old.gif\nframes = no/such/f", "direktorij slika no/such/f se ne mo`e napraviti"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::string dir = temp_dir();
+        write_file(dir + "/VGA.DRV", std::string("device = headless\nkeys = esc\n") + c.setting);
+        write_file(dir + "/old.txt", "old text\n");
+        write_file(dir + "/old.gif", "GIF89a, an old recording");
+        mkdir((dir + "/d").c_str(), 0755);
+        Launch how;
+        how.dir = dir;
+        how.in = "/dev/null";
+        how.out = "d/out.txt";
+        how.env = {{"DISPLAY", nullptr}, {"XDG_CONFIG_HOME", dir.c_str()}};
+        int st;
+        ASSERT_TRUE(wait_child(launch({program_path("KYMO-STA")}, how), 30000, st));
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+        EXPECT_EQ(read_file(dir + "/d/out.txt"),
+                  std::string("Gre{ka: ") + c.reason + "\n[ikni bilo koji botun za prekid:");
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"VGA.DRV", "d", "old.gif", "old.txt"}));
+        EXPECT_EQ(read_file(dir + "/old.txt"), "old text\n");
+        EXPECT_EQ(read_file(dir + "/old.gif"), "GIF89a, an old recording");
     }
 }
 

@@ -1,15 +1,25 @@
 // A page as an indexed PNG file, through libpng: 640 x 350, 4 bits per pixel,
 // the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
-// compressed at zlib's fastest level.
+// compressed at zlib's fastest level. A file that cannot be written is said
+// by the caller, in the programs' words: libpng's own texts are not printed.
 #include "pages.h"
 #include "png_file.h"
 
 #include <png.h>
 
 namespace layer {
+namespace {
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void png_warned(png_structp, png_const_charp) {}
+
+} // namespace
 
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3]) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
