@@ -65,7 +65,7 @@ deps-package:
 # font compiler, the icon maker; the programs make its pictures and are its
 # tests' reference), then the rest (the tests, the benchmark, the package's
 # files).
-PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE
+PROGRAMS := KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR KYMO-REF UPUTE
 programs: deps
 	cmake -S . -B build -DKYMO_WERROR=$(WERROR) >/dev/null
 	+cmake --build build --target fontgen icongen $(PROGRAMS) $(build_jobs)

@@ -40,12 +40,12 @@ void pocni() {
 namespace {
 
 bool traje() {
-    return poc1 <= rez || (dva() && poc2 <= rez);
+    return poc1 <= rez || (dva() && poc2 <= doseg(program.drugi));
 }
 
 // Tells the layer's lesson tools what the run shows, and its figures.
 void javi(layer::RunState s) {
-    layer::lesson_state(s, (int)Lmbd8, dva() && kraj2 > rez);
+    layer::lesson_state(s, (int)Lmbd8, dva() && kraj2 > doseg(program.drugi));
     layer::Figures m;
     mjere(m);
     layer::lesson_figures(m);

@@ -5,9 +5,10 @@
 // A program adds to the frame its table (`program`), its title and markers
 // (Naslov, Oznake), and, for the bead renderer, where its beads sit (prva,
 // zrno, bojaZrna). Its texts stand in tables by language, Croatian first
-// and English beside it, of which `jezik` picks one for the whole run. The parameters come from its
-// InitVar: the fixed table `parametri` for the programs that take only a pause, or its own
-// parameter line.
+// and English beside it, of which `jezik` picks one for the whole run. The
+// parameters come from its InitVar: the fixed table `parametri` for the
+// programs that take only a pause (and, in the program whose wave 2 is wave
+// 1's reflection, the kind of the far end), or its own parameter line.
 #pragma once
 
 #include "conio.h"
@@ -33,6 +34,8 @@ extern signed char col1, col2, col3;   // colours of wave 1, wave 2, resultant
 extern float rez;                      // segments: the string has points 0 to rez
 extern float debljina;                 // line thickness, 1 or 3
 extern char naslov[55];                // title of the two-wave programs
+extern signed char odboj;              // sign of the reflection at the far end:
+                                       // -1 at a fixed end, 1 at a free end
 
 // Run state, written by play.
 extern short t;                  // frame counter; its parity picks row and page
@@ -60,9 +63,14 @@ inline int prosli() {
     return (t + 1) & 1;
 }
 
-// Where wave 2 stands: not at all, entered from the left end like wave 1, or
-// mirrored, entered from the right end.
-enum Smjestaj { nema, izravno, zrcalno };
+// Where wave 2 stands: not at all, entered from the left end like wave 1,
+// mirrored, entered from the right end, or reflected: wave 1 gone on past
+// the right end and come back from it, its samples times odboj.
+enum Smjestaj { nema, izravno, zrcalno, odbijeno };
+
+// The distance from its source of the last point of a wave's path: rez, or
+// 2 rez for a reflected wave, whose path runs to the right end and back.
+float doseg(Smjestaj s);
 
 // What a program adds to the frame, as a table.
 struct Program {
@@ -137,7 +145,8 @@ void IntPrint(short integer);
 void ugasi();
 
 // The wave step: wave 1 placed directly, wave 2 placed as s, with its phase
-// offset KutP2 eighths of a turn; then the resultant of the two.
+// offset KutP2 eighths of a turn; then the resultant of the two. A reflected
+// wave 2 has wave 1's parameters and follows wave 1 (val.cpp).
 void val1();
 void val2(Smjestaj s);
 void rezultanta();

@@ -1,6 +1,7 @@
 // The figures of the lesson tools, from the program's own parameters: each
 // wave's wavelength and period, how its pattern moves and how fast its front
-// advances; the nodes or the minima of the sum, the largest amplitude of the
+// advances; the nodes or the minima of the sum and, of a reflection's
+// standing wave, what stands at the far end, the largest amplitude of the
 // sum, the beat period of two frequencies, the path difference; and the
 // samples of the string that shows the sum.
 //
@@ -94,16 +95,25 @@ layer::WaveFigures val(float v, float Omg) {
     return w;
 }
 
+// Wave 2 runs from the right end back along the string: mirrored, or
+// reflected there.
+bool natrag() {
+    return program.drugi == zrcalno || program.drugi == odbijeno;
+}
+
 // The amplitude of the sum at point p of the string when both waves turn by
 // the same |r| a frame: wave k, entered from the left end or the right one,
-// has there the phase 2 pi |r| t + s_k (x_k / v_k + its offset), s_k the
-// sign of its r, x_k the point's distance from its source.
+// or wave 2 come back from the right end (at the distance 2 rez - p from
+// the left end, times odboj), has there the phase 2 pi |r| t + s_k (x_k /
+// v_k + its offset), s_k the sign of its r, x_k the point's distance from
+// its source.
 double amplituda(int p, double r1, double r2) {
     double s1 = r1 > 0 ? 1 : -1, s2 = r2 > 0 ? 1 : -1;
-    double x2 = program.drugi == zrcalno ? rez - p : p;
+    double x2 = program.drugi == zrcalno ? rez - p : program.drugi == odbijeno ? 2 * rez - p : p;
+    double A = program.drugi == odbijeno ? odboj * (double)A2 : (double)A2;
     double f1 = s1 * (p / (double)v1);
     double f2 = s2 * (x2 / (double)v2 + (double)KutP2 * 0.7853981633974483);
-    return std::abs((double)A1 + (double)A2 * std::polar(1.0, f2 - f1));
+    return std::abs((double)A1 + A * std::polar(1.0, f2 - f1));
 }
 
 } // namespace
@@ -124,6 +134,11 @@ void mjere(layer::Figures &m) {
     }
     if (m.waves == 1)
         return;
+    // A wave and its reflection: at a fixed end they cancel, a node; at a
+    // free end they add, an antinode, the first node a quarter of a
+    // wavelength from it.
+    if (program.drugi == odbijeno)
+        m.end = odboj > 0 ? layer::end_free : layer::end_fixed;
     double r1 = std::fabs(ostatak(Omg1)), r2 = std::fabs(ostatak(Omg2));
     if (r1 == 0 || r2 == 0)
         return;
@@ -144,7 +159,7 @@ void mjere(layer::Figures &m) {
     // from point to point: the minima of the sum stand a turn's worth of
     // steps apart, said when that is no longer than the string.
     double s1 = r1s > 0 ? 1 : -1, s2 = r2s > 0 ? 1 : -1;
-    double korak = s1 / (double)v1 - s2 * (program.drugi == zrcalno ? -1 : 1) / (double)v2;
+    double korak = s1 / (double)v1 - s2 * (natrag() ? -1 : 1) / (double)v2;
     if (korak == 0)
         return;
     double razmak = puniKrug / std::fabs(korak) * 600 / rez;

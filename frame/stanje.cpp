@@ -14,6 +14,7 @@ signed char col1, col2, col3;
 float rez;
 float debljina;
 char naslov[55];
+signed char odboj;
 
 short t;
 signed char stop;
@@ -31,6 +32,10 @@ short y1[2][56], y2[2][56], y3[2][56];
 signed char pauza(const char *tekst) {
     long p = std::strtol(tekst, nullptr, 10);
     return (signed char)(p < 0 ? 0 : p > 127 ? 127 : p);
+}
+
+float doseg(Smjestaj s) {
+    return s == odbijeno ? 2 * rez : rez;
 }
 
 void kutneBrzine() {

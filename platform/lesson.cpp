@@ -36,7 +36,7 @@ bool same(const Figures &a, const Figures &b) {
     return a.waves == b.waves && a.alike == b.alike && same(a.wave[0], b.wave[0]) &&
            same(a.wave[1], b.wave[1]) && a.pause_ms == b.pause_ms && a.minima == b.minima &&
            a.least == b.least && a.minima_half == b.minima_half && a.largest == b.largest &&
-           a.beat == b.beat && a.eighths == b.eighths && a.path == b.path;
+           a.end == b.end && a.beat == b.beat && a.eighths == b.eighths && a.path == b.path;
 }
 
 // A number to three significant digits, a decimal comma in Croatian, the
@@ -238,6 +238,13 @@ std::string lesson_text(bool english) {
                  "; smallest amplitude of the sum |A1 \xe2\x88\x92 A2| = ") +
              pixels(f.least, english) + say(english, ", svakih ", ", every ") +
              (f.minima_half ? "\xce\xbb/2 = " : "") + pixels(f.minima, english);
+    if (f.end == end_fixed)
+        r += say(english, "; \xc4\x8dvor na \xc4\x8dvrstom kraju", "; a node at the fixed end");
+    if (f.end == end_free)
+        r += say(english, "; trbuh na slobodnom kraju, prvi \xc4\x8dvor ",
+                 "; an antinode at the free end, the first node ") +
+             "\xce\xbb/4 = " + pixels(f.minima / 2, english) +
+             say(english, " od njega", " from it");
     if (f.largest > 0 && f.eighths < 0)
         r += say(english,
                  "; najve\xc4\x87"

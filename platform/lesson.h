@@ -54,6 +54,7 @@ struct WaveFigures {
                        // on its way along the string, by the wave step's own
                        // rule; 0 when it does not get to the far end
 };
+enum { end_fixed = 1, end_free = 2 };
 struct Figures {
     int waves;           // 1 or 2
     bool alike;          // wave 2 has wave 1's figures
@@ -70,6 +71,9 @@ struct Figures {
                          // 0 where the waves cancel); 0: not said otherwise
                          // (one wave, or a wave that stands or only changes
                          // sign)
+    int end;             // the far end at which wave 2 is wave 1's reflection:
+                         // 0 none, end_fixed (a node there) or end_free (an
+                         // antinode there)
     double beat;         // beat period in frames of two |r|: 1 / ||r1| - |r2||; 0: none
     int eighths;         // path difference in eighths of a wavelength; -1: none
     double path;         // the path difference in pixels (the sources' distance)

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const programs[] = {"KYMO-GEN", "KYMO-STA", "KYMO-PHS",
-                                "KYMO-COR", "KYMO-CTR", "UPUTE"};
+const char *const programs[] = {"KYMO-GEN", "KYMO-STA", "KYMO-PHS", "KYMO-COR",
+                                "KYMO-CTR", "KYMO-REF", "UPUTE"};
 const char *const example[] = {"10", "50", "2.5", "45", "50", "1.97",
                                "51", "4",  "1",   "15", "50", "3"};
 
@@ -301,6 +301,11 @@ TEST_F(Installed, TheMenuEntriesStartTheProgramsAsTheInstructionsSay) {
         {"kymo-phs", "Exec=KYMO-PHS\n", "false"},
         {"kymo-cor", "Exec=KYMO-COR 10 50 2.5 45 50 1.97 51 4 1 15 50 3\n", "false"},
         {"kymo-ctr", "Exec=KYMO-CTR 10 50 2.5 45 50 1.97 51 4 1 15 50 3\n", "false"},
+        // Its action: the free end.
+        {"kymo-ref", "Exec=KYMO-REF\n", "false"},
+        {"kymo-ref", "\n[Desktop Action slobodni]\nName=Free end\nName[hr]=Slobodni kraj\n"
+                     "Exec=KYMO-REF 0 1\n",
+         "false"},
         // The terminal stays open after the second page until Enter.
         {"kymo-upute", "Exec=sh -c \"UPUTE; read odgovor\"\n", "true"},
     };

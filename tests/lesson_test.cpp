@@ -374,6 +374,10 @@ const Case cases[] = {
     {"KYMO-GEN", "paused 40 ms", {"40"}, 40, 300, 900, 0, 0},
     // Two equal waves from the two ends: nodes λ/2 = 100.14 px apart.
     {"KYMO-STA", "fixed", {}, 0, 450, 900, 0, 0},
+    // A wave and its reflection: KYMO-GEN's wave, and nodes λ/2 apart once
+    // the reflected wave has come back to the source (about 786 frames).
+    {"KYMO-REF", "fixed end", {}, 0, 850, 1300, 0, 0},
+    {"KYMO-REF", "free end", {"0", "1"}, 0, 850, 1300, 0, 0},
     // The instructions' example: T1 = 43.83 frames, T2 = 38.67; beats
     // every 328.7 frames.
     {"KYMO-COR",
@@ -657,6 +661,36 @@ TEST(RealUnits, TheFiguresHaveMetresBesidePixels) {
     EXPECT_EQ(layer::lesson_text(false), plain.hr);
     layer::lesson_length(-1);
     EXPECT_EQ(layer::lesson_figures_said(), before + 1) << "below 0 is none, as it was";
+}
+#endif
+
+// KYMO-REF: the standing wave's nodes lie from the end where the text says:
+// the last one a node spacing from a fixed end, which is a node itself, half
+// of it from a free end, an antinode.
+#ifdef KYMO_REF
+TEST(Reflection, TheTextSaysWhereTheNodesLieFromTheEnd) {
+    struct {
+        std::vector<std::string> args;
+        double part; // of the node spacing, from the end to the nearest node
+        const char *hr, *en;
+    } ends[] = {
+        {{"0", "0"}, 1, "; \xc4\x8dvor na \xc4\x8dvrstom kraju", "; a node at the fixed end"},
+        {{"0", "1"},
+         0.5,
+         "; trbuh na slobodnom kraju, prvi \xc4\x8dvor \xce\xbb/4 = 50,1 px od njega",
+         "; an antinode at the free end, the first node \xce\xbb/4 = 50.1 px from it"},
+    };
+    for (auto &e : ends) {
+        Said s = said(e.args);
+        EXPECT_TRUE(has(s.hr, e.hr)) << s.hr;
+        EXPECT_TRUE(has(s.en, e.en)) << s.en;
+        Drawn r = run(e.args, 1000);
+        std::vector<std::pair<double, double>> low = minima(reach(r.of(col3), 850, 1000));
+        ASSERT_GE(low.size(), 3u);
+        // The end point, point 48.
+        EXPECT_NEAR((rez - low.back().first) * 600 / rez, s.f.minima * e.part, 1.5)
+            << low.back().first;
+    }
 }
 #endif
 

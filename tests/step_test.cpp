@@ -72,6 +72,12 @@ TEST(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
         {"KYMO-COR", example, "space @300 x", "space @10 pause step slower step faster x @300 x"},
         // A recording begun and ended by the script's key.
         {"KYMO-CTR", example, "space @300 x", "space @10 record @100 record @300 x"},
+        // KYMO-REF's free end: a pause with two steps, slower and faster, a
+        // recording, through the reflection.
+        {"KYMO-REF",
+         {"0", "1"},
+         "space @500 x",
+         "space @50 pause step step y @100 slower @150 faster @400 record @450 record @500 x"},
         // At the start screen: slowed before the start key, the run's
         // frames are the plain run's, with no picture added.
         {"KYMO-GEN", {}, "space @150 esc", "slower slower space @150 esc"},

@@ -33,7 +33,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build "${dir}/build" --target help
 if(NOT status EQUAL 0)
   fail("No list of targets (${status})")
 endif()
-foreach(t KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR UPUTE icons manual)
+foreach(t KYMO-GEN KYMO-STA KYMO-PHS KYMO-COR KYMO-CTR KYMO-REF UPUTE icons manual)
   if(NOT targets MATCHES "\\.\\.\\. ${t}\n")
     fail("The target ${t} is missing")
   endif()

@@ -26,3 +26,5 @@ record KYMO-PHS "space @430 right @470 right @510 right @550 right @700 right @7
 # The instructions' example.
 record KYMO-COR "space @380 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
 record KYMO-CTR "space @380 esc" 10 50 2.5 45 50 1.97 51 4 1 15 50 3 "Primjer za u~enje"
+# The wave reflected at the fixed end, until the standing wave stands.
+record KYMO-REF "space @1000 esc"

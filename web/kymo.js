@@ -224,8 +224,14 @@ const kymo = (() => {
     };
 
     // The status line's words for the waves of a run: KYMO-GEN has one
-    // wave and one source, the others two of each. Croatian, English.
-    const waves = program === 'KYMO-GEN' ? {
+    // wave and one source, KYMO-REF one source and the wave's reflection,
+    // the others two of each. Croatian, English.
+    const waves = program === 'KYMO-REF' ? {
+        start: ['da val krene', 'to start the wave'],
+        on: ['val putuje i odbija se na kraju niti. Tipka ili dodir slike isključuje izvor', 'the wave is running and reflecting at the end of the string. A key or a tap on the picture switches the source off'],
+        off: ['izvor je isključen; val putuje do kraja i natrag s niti', 'the source is off; the wave runs to the end and back off the string'],
+        gone: ['val je otišao s niti. Tipka ili dodir slike pokreće ga ponovo', 'the wave has left the string. A key or a tap on the picture starts it again'],
+    } : program === 'KYMO-GEN' ? {
         start: ['da val krene', 'to start the wave'],
         on: ['val putuje. Tipka ili dodir slike isključuje izvor', 'the wave is running. A key or a tap on the picture switches the source off'],
         off: ['izvor je isključen; val odlazi s niti', 'the source is off; the wave runs off the string'],

@@ -23,7 +23,7 @@ import zlib from 'node:zlib';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { webDir, startBrowser, stopBrowser, openPage, animations } from './common.mjs';
 
-const names = ['UPUTE', ...animations.map(a => a[0])];
+const names = ['UPUTE', ...new Set(animations.map(a => a[0]))];
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const gz = file => zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
 const kb = bytes => `${(bytes / 1024).toFixed(1)} KB`;
@@ -54,8 +54,8 @@ for (const file of ['index.html', ...animations.map(([n, a]) => address(n, a)), 
     const over = name !== 'index' && bytes > 150 * 1024 ? '  (over 150 KB)' : '';
     console.log(`  ${name.padEnd(9)} ${kb(bytes).padStart(9)} in ${files.length} files${over}`);
 }
-const pictures = animations.reduce((n, [name]) => n + fs.statSync(path.join(webDir, `${name}.png`)).size, 0);
-console.log(`  the landing page's five pictures together: ${kb(pictures)}` + (pictures > 300 * 1024 ? '  (over 300 KB)' : ''));
+const pictures = names.slice(1).reduce((n, name) => n + fs.statSync(path.join(webDir, `${name}.png`)).size, 0);
+console.log(`  the landing page's six pictures together: ${kb(pictures)}` + (pictures > 300 * 1024 ? '  (over 300 KB)' : ''));
 // All but the programs' NAME-wasm.js, which only a page opened from the disk
 // takes (web/offline.cmake).
 const all = fs.readdirSync(webDir).filter(f => !f.endsWith('-wasm.js'));

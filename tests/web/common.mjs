@@ -20,13 +20,16 @@ export const W = 640, H = 350;
 // The instructions' example line of KYMO-COR and KYMO-CTR.
 export const example = ['10', '50', '2.5', '45', '50', '1.97', '51', '4', '1', '15', '50', '3'];
 
-// The five animations and the command line each is tested with.
+// The six animations and the command lines each is tested with (KYMO-REF
+// with its fixed end and with its free end).
 export const animations = [
     ['KYMO-GEN', []],
     ['KYMO-STA', []],
     ['KYMO-PHS', []],
     ['KYMO-COR', example],
     ['KYMO-CTR', example],
+    ['KYMO-REF', []],
+    ['KYMO-REF', ['0', '1']],
 ];
 
 function onPath(name) {

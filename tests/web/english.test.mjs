@@ -82,7 +82,7 @@ test('the Croatian original kept on an English page, remembered; the next run ta
 test('the landing page\'s pictures follow the pictures\' language', async () => {
     const page = await openPage(env, 'index.html', { locale: 'en-US' });
     const sources = () => page.$$eval('.karta img', list => list.map(i => i.getAttribute('src')));
-    const names = ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR'];
+    const names = ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR', 'KYMO-REF'];
     assert.deepEqual(await sources(), names.map(n => `${n}-en.png`));
     await page.waitForFunction(() => Array.from(document.images).every(i => i.complete && i.naturalWidth === 640));
     await page.check('.izvornik input');

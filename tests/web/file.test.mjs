@@ -27,11 +27,14 @@ for (const name of ['KYMO-STA', 'UPUTE']) {
     }));
 }
 
-test('the launcher lists the six programs and its links lead to their pages', async () => {
+test('the launcher lists the seven programs and its links lead to their pages', async () => {
     const page = await openPage(env, fileAddress('index.html'));
     const links = await page.$$eval('.karta a.gumb', a => a.map(l => l.getAttribute('href')));
     assert.deepEqual(links.map(l => l.split('?')[0]), ['KYMO-GEN.html', 'KYMO-STA.html',
-        'KYMO-PHS.html', 'KYMO-COR.html', 'KYMO-CTR.html', 'UPUTE.html']);
+        'KYMO-PHS.html', 'KYMO-COR.html', 'KYMO-CTR.html', 'KYMO-REF.html', 'KYMO-REF.html',
+        'UPUTE.html']);
+    // KYMO-REF's second button: the free end.
+    assert.equal(links[6], 'KYMO-REF.html?args=0+1');
     await Promise.all([page.waitForNavigation(), page.click('a[href^="KYMO-COR.html"]')]);
     await untilWaiting(page);
     assert.equal(await page.evaluate(() => kymo.figures.shown > 0), true);

@@ -27,6 +27,7 @@ const cards = [
     ['KYMO-PHS', 'KYMO-PHS.html', null],
     ['KYMO-COR', 'KYMO-COR.html', example.join(' ')],
     ['KYMO-CTR', 'KYMO-CTR.html', example.join(' ')],
+    ['KYMO-REF', 'KYMO-REF.html', null],
     ['UPUTE', 'UPUTE.html', null],
 ];
 const pages = ['index.html', ...cards.map(c => c[1])];

@@ -289,7 +289,7 @@ test('KYMO-STA: the ruler and the stopwatch shown leave the canvas\'s pixels as 
 
 const axeFile = path.join(top, 'node_modules/axe-core/axe.min.js');
 for (const locale of ['hr-HR', 'en-US'])
-    for (const name of ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR']) {
+    for (const name of ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR', 'KYMO-REF']) {
         test(`axe-core finds nothing on ${name} with every tool shown, in ${locale}`, async () => {
             const page = await openPage(env, `${name}.html`, { locale });
             await untilWaiting(page);

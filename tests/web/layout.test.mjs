@@ -25,7 +25,7 @@ const sizes = [
     [960, 540, '1920 x 1080 at 200 %'],
     [410, 590, '820 x 1180 at 200 %'],
 ];
-const pages = ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR'];
+const pages = ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR', 'KYMO-REF'];
 
 // The places of the page's parts, in CSS pixels of the viewport.
 const places = page => page.evaluate(() => {

@@ -78,11 +78,12 @@ test('Snimi records the moving picture as KYMO-STA-0001.gif, its last picture th
 // The samples of point p in each frame of a trace: the frames of a run, each
 // from its kbhit (the last one, held by a pause, before its next kbhit), and
 // in each the string of colour `colour` drawn by the renderer, its vertex at
-// the column of point p (lineto there, or the moveto that starts it); null
-// where the frame drew none there.
+// the column of point p (lineto there, or the moveto that starts it; the
+// moveto that restores the position after a bead, to where the renderer
+// stood before it, is none); null where the frame drew none there.
 function traceSamples(trace, colour, column) {
     const frames = [];
-    let cur = null, colourNow = 15, inString = false;
+    let cur = null, colourNow = 15, inString = false, afterBead = false;
     for (const l of trace) {
         const [name, ...a] = l.split(' ');
         if (name === 'kbhit') {
@@ -93,10 +94,16 @@ function traceSamples(trace, colour, column) {
             colourNow = Number(a[0]);
         } else if (name === 'setlinestyle') {
             inString = true;
-        } else if (cur && inString && (name === 'lineto' || name === 'moveto') && colourNow === colour) {
-            cur.drawn = true;
-            if (Number(a[0]) === column && cur.sample === null)
-                cur.sample = 174 - Number(a[1]);
+        } else if (name === 'bar') {
+            afterBead = true;
+        } else if (name === 'lineto' || name === 'moveto') {
+            const restore = afterBead && name === 'moveto';
+            afterBead = false;
+            if (cur && inString && colourNow === colour && !restore) {
+                cur.drawn = true;
+                if (Number(a[0]) === column && cur.sample === null)
+                    cur.sample = 174 - Number(a[1]);
+            }
         }
     }
     if (cur && cur.drawn)
@@ -114,6 +121,10 @@ const pickCases = [
     ['KYMO-GEN', [], 4, 48, 5, false],
     ['KYMO-COR', ['0', '50', '2.5', '45', '50', '1.97', '51', '4', '1', '15', '50', '3'], 15, 50, 20,
         false],
+    // KYMO-REF's end point: still at a fixed end in every frame, swinging at
+    // a free end once the wave has come (frame 393).
+    ['KYMO-REF', [], 15, 48, 48, true],
+    ['KYMO-REF', ['0', '1'], 15, 48, 48, false],
 ];
 for (const [name, args, colour, segments, p, still] of pickCases)
     test(`${name}: Točka and a tap at point ${p} chart its samples, as the trace has them`, async () => {

@@ -31,6 +31,7 @@ const addresses = [
     ['KYMO-PHS.html?args=5', 'picture'],
     [pageAddress('KYMO-COR', { args: example }), 'picture'],
     [pageAddress('KYMO-CTR', { args: [...example, 'Bez mreže'] }), 'picture'],
+    ['KYMO-REF.html?args=0+1', 'picture'],
 ];
 
 test('every page starts and runs with the network cut, after one visit to the landing page', async () => {
@@ -64,7 +65,7 @@ test('every page starts and runs with the network cut, after one visit to the la
         if (sign === 'pictures') {
             await page.waitForFunction(() => Array.from(document.images).every(i => i.complete));
             const widths = await page.$$eval('.karta img', l => l.map(i => i.naturalWidth));
-            assert.deepEqual(widths, [640, 640, 640, 640, 640], address);
+            assert.deepEqual(widths, [640, 640, 640, 640, 640, 640], address);
         } else {
             await untilWaiting(page);
             if (sign === 'text')
