@@ -26,6 +26,7 @@ const Program program = {
     .brisac = {15, 165, 30, 185},
     .bojaBrisaca = false,
     .tipka = strelice,
+    .razlikaHoda = true,
 };
 
 // The title: the path difference in eighths of a wavelength (IntPrint, 10

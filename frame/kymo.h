@@ -86,6 +86,7 @@ struct Program {
     short brisac[4];            // erase bar at the left end of the rest line
     bool bojaBrisaca;           // set solid fill 7 before the erase bar
     void (*tipka)();            // what a key read during a run does
+    bool razlikaHoda = false;   // wave 2's source moves (Lmbd8): a path difference
 };
 extern const Program program;
 

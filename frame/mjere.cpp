@@ -34,12 +34,6 @@ namespace {
 
 constexpr double puniKrug = 6.283185307179586;
 
-// The program moves wave 2's source instead of switching the sources off
-// (KYMO-PHS): its waves have a path difference.
-bool pomice() {
-    return program.tipka != ugasi;
-}
-
 // Turns of the phase per frame beyond the nearest whole number.
 double ostatak(float Omg) {
     double okreti = (double)Omg / puniKrug;
@@ -134,7 +128,7 @@ void mjere(layer::Figures &m) {
               a.period == b.period && a.front == b.front;
     m.pause_ms = program.stanka ? (unsigned short)(short)brzi : 0;
     m.eighths = -1;
-    if (pomice()) {
+    if (program.razlikaHoda) {
         m.eighths = (int)Lmbd8;
         m.path = 2 * m.eighths * 600 / rez;
     }
@@ -156,7 +150,7 @@ void mjere(layer::Figures &m) {
     if (r1 == 0.5)
         return; // the samples only change sign from frame to frame
     double r1s = ostatak(Omg1), r2s = ostatak(Omg2);
-    int first = pomice() ? poc2 : 0;
+    int first = program.razlikaHoda ? poc2 : 0;
     for (int p = first; p <= (int)rez; p++)
         m.largest = std::fmax(m.largest, amplituda(p, r1s, r2s));
     if (m.largest < 1e-9) // cancelled: what is left is the rounding of pi
@@ -180,7 +174,7 @@ void uzorci() {
     if (program.drugi == nema)
         layer::lesson_samples(y1[ovaj()], 0, (int)rez + 1);
     else
-        layer::lesson_samples(y3[ovaj()], pomice() ? poc2 : 0, (int)rez + 1);
+        layer::lesson_samples(y3[ovaj()], program.razlikaHoda ? poc2 : 0, (int)rez + 1);
 }
 
 } // namespace kymo

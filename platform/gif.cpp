@@ -15,9 +15,10 @@
 //
 // One recording at a time: the driver file's, for the whole run, or one
 // started and stopped while the program runs (the window's recording key,
-// the page's button); the file (or the memory behind it) is written as the
-// pictures come, through giflib's output function. A recording that cannot
-// be written whole is said once, when it ends, and its file removed.
+// the page's button, the key script's record); the file (or the memory
+// behind it) is written as the pictures come, through giflib's output
+// function. A recording that cannot be written whole is said once, when it
+// ends, and its file removed.
 #include "gif.h"
 #include "pages.h"
 #include "png_file.h"

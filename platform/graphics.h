@@ -75,20 +75,23 @@
 // canvas. The headless device shows nothing and keeps a virtual clock, which
 // only its waits move on.
 //
-// KEY SCRIPT. Both devices play the driver file's key script: its groups
+// KEY SCRIPT. Every device plays the driver file's key script: its groups
 // enter the keyboard buffer at their kbhit call, and a getch that finds no
-// key brings the next group at once; once it is used up, the window's
-// keyboard takes over and the headless device makes up an Esc.
+// key brings the next group at once; once it is used up, the keyboard of the
+// window (of the page) takes over and the headless device makes up an Esc.
 //
-// PACE. In both devices pages are shown on a schedule: setvisualpage waits
+// PACE. In every device pages are shown on a schedule: setvisualpage waits
 // until its page is due, 1/fps of a second after the page before it was due
 // (not after it was shown), and every delay (as many milliseconds as asked)
 // and every wait for a key in getch (as long as it lasted) moves the schedule
-// on by its length. A page that finds itself more than 1/fps late is shown at
-// once and the schedule starts again from it: lateness is never caught up
-// with a burst of pages. fps 0: no schedule; setvisualpage does not wait, and
-// the headless clock moves on as at 70 pages a second, so that a recording
-// still has its time.
+// on by its length. A page that finds itself more than 1/fps late (in the
+// browser, beyond the 50 ms by which a wait there may end late, at a display
+// refresh) is shown at once and the schedule starts again from it: lateness
+// is never caught up with a burst of pages. The device's keys that slow the
+// pace down and speed it up (and the key script's slower and faster) divide
+// every time of the schedule and every delay by the factor, 1/8 to 2. fps 0:
+// no schedule; setvisualpage does not wait, and the headless clock moves on
+// as at 70 pages a second, so that a recording still has its time.
 //
 // OUTPUTS. The driver file may also ask for a trace of every call, for the
 // visual page as a PNG file at each setvisualpage and each getch that finds

@@ -94,6 +94,7 @@ void close() {}
 
 } // namespace
 
-const Device headless_device = {open, nullptr, events, wait, now, title, close, key, 70, 0};
+const Device headless_device = {open,  nullptr, events, wait, now,    title,
+                                close, key,     70,     0,    nullptr};
 
 } // namespace layer

@@ -3,6 +3,7 @@
 // delay while the graphics mode is open (outside it they go to the console).
 #include "console.h"
 #include "device.h"
+#include "driver.h"
 #include "keyboard.h"
 #include "outputs.h"
 #include "pace.h"

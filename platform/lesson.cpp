@@ -1,19 +1,11 @@
-// What the frame says of its run (lesson.h), kept for the devices, and the
+// What the frame says of its run (lesson.h), kept for the devices, each
+// change of the run's state told to the device (its lesson entry), and the
 // figures said as a line of text.
+#include "device.h"
 #include "lesson.h"
 
 #include <cmath>
 #include <cstdio>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-// The page's live text hears each change (web/kymo.js).
-EM_JS(void, js_state, (int state, int eighths, int covered), {
-    if (Module.kymo && Module.kymo.state)
-        Module.kymo.state(state, eighths, covered);
-});
-#endif
 
 namespace layer {
 namespace {
@@ -181,9 +173,8 @@ void lesson_state(RunState state, int eighths, bool covered) {
     said_state = state;
     said_eighths = eighths;
     said_covered = covered;
-#ifdef __EMSCRIPTEN__
-    js_state(state, eighths, covered);
-#endif
+    if (device->lesson)
+        device->lesson(state, eighths, covered);
 }
 
 RunState lesson_run_state() {

@@ -54,7 +54,8 @@ void show();
 // within the band, bit k of changed_parts[y] marks pixels 32 k to 32 k + 31
 // of row y as changed in the same way (W is a multiple of 32). The device
 // takes the band by setting it to none (changed_top = H, changed_bottom = 0)
-// and the marks of its rows to 0.
+// and the marks of its rows to 0: the window as it draws the picture, the
+// browser when the page asks for it at a display refresh (web/page.cpp).
 extern uint8_t presented[H][W];
 extern uint8_t presented_palette[16][3];
 extern int changed_top, changed_bottom;

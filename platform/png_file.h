@@ -30,8 +30,8 @@ inline int saved_row(int j, int h) {
 
 // Writes a page as an indexed PNG of w x h pixels (saved_column, saved_row;
 // W x H is the page as it is) in the given palette into a file open for
-// writing, which stays open (native/png.cpp; the browser edition writes no
-// PNG file: false).
+// writing, which stays open; false when it cannot (native/png.cpp). The
+// browser edition writes none (web/png.cpp): false.
 bool write_png(FILE *f, const uint8_t (*pixels)[W], const uint8_t pal[16][3], int w = W, int h = H);
 
 } // namespace layer

@@ -1,5 +1,6 @@
-// The lesson's tools that the devices share: the step through a pause, and
-// the title that says the pace's factor.
+// The lesson's tools that the devices share: the step through a pause, the
+// title that says the pace's factor, the recording key of a device that
+// writes files, and what each device key does (tool_key).
 #include "device.h"
 #include "gif.h"
 #include "outputs.h"
@@ -51,7 +52,7 @@ std::string title_text() {
     return program_name_shown + factor[pace_speed() + 3];
 }
 
-bool record_key(bool &own, std::string &file) {
+bool record_key(bool &own, std::string &file, FILE *(*make)(std::string &file)) {
     static std::string own_file;
     if (own) {
         own = false;
@@ -61,7 +62,7 @@ bool record_key(bool &own, std::string &file) {
     }
     if (recording())
         return true;
-    FILE *f = fresh_file("gif", file);
+    FILE *f = make ? make(file) : fresh_file("gif", file);
     if (!f)
         return false;
     if (!record_start(f, "F12: " + printable(file), file, settings.picture_w, settings.picture_h)) {

@@ -5,6 +5,7 @@
 
 #include "driver.h"
 
+#include <cstdio>
 #include <string>
 
 namespace layer {
@@ -26,14 +27,15 @@ void tools_start();
 std::string title_text();
 // The program's name, as initgraph gives it to the device.
 extern std::string program_name_shown;
-// The recording key of a device that writes files (F12 in the window, the
+// The recording key (F12 in the window and the page, the page's Snimi, the
 // key script's record): a recording of what the screen shows from one press
 // to the next, or to the program's end, into a fresh file NAME-0001.gif,
-// NAME-0002.gif, ... made as the driver file's recording is; while the
-// driver file's recording goes on, nothing. own says whether the key's
-// recording goes on; false when its file could not be made or written whole
-// (file names it, errno says why).
-bool record_key(bool &own, std::string &file);
+// NAME-0002.gif, ... made as the driver file's recording is (fresh_file),
+// or into the file that make makes, naming it in file (the browser's, in
+// memory); while the driver file's recording goes on, nothing. own says
+// whether the key's recording goes on; false when its file could not be made
+// or written whole (file names it, errno says why).
+bool record_key(bool &own, std::string &file, FILE *(*make)(std::string &file) = nullptr);
 // What a device key does, the same on every device, which says how it
 // pauses and records: Pause sets the pause on and off (set_paused); the
 // step, in a pause, ends it and begins the step (step_begin), and does

@@ -24,10 +24,11 @@ std::string printable(const std::string &text);
 // The call trace: when the driver file names a trace file, each call of the
 // programs into the layer writes one line: its name and its integer
 // arguments, then text as a quoted string when it has one. Every call of the
-// layer comes here first, so this is also where a signal that asks the
-// program to end is seen (console.h), always between two lines. A trace that
-// cannot be written is said once on the error output, written no further and
-// removed.
+// layer but the getters (getx, gety, getmaxy, graphresult, grapherrormsg,
+// which look at the signal themselves) comes here first, so this is also
+// where a signal that asks the program to end is seen (console.h), always
+// between two lines. A trace that cannot be written is said once on the error
+// output, written no further and removed.
 extern FILE *trace_file;
 // An output whose loss fails the run, the trace or a recording, could not be
 // written: closegraph then ends the program with status 1 (the messages of

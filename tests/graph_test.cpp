@@ -107,6 +107,32 @@ TEST_F(Graph, KeyScriptFeedsTheKeyboard) {
     EXPECT_EQ(getch(), 27);
 }
 
+// A pause or a step of the key script holds back the groups after it in its
+// kbhit call until the next call (a pause takes them at once instead, the
+// first keys ending it and going no further); the other device keys hold
+// back nothing. x is the group after the device key, in call 3.
+TEST_F(Graph, APauseOrAStepHoldsBackTheRestOfItsCall) {
+    struct {
+        const char *keys;
+        int comes; // the kbhit call that finds x, 0 for none
+    } cases[] = {
+        {"@3 x", 3},        {"@3 slower x", 3},
+        {"@3 faster x", 3}, {"@3 step x", 4}, // outside a pause a step does nothing else
+        {"@3 pause x", 0},
+    };
+    for (const auto &c : cases) {
+        driver(std::string("device = headless\nkeys = ") + c.keys + "\n");
+        ASSERT_EQ(open(), 0);
+        int comes = 0;
+        for (int call = 1; call <= 6 && !comes; call++)
+            if (kbhit())
+                comes = call;
+        EXPECT_EQ(comes, c.comes) << c.keys;
+        EXPECT_EQ(getch(), comes ? 'x' : 27) << c.keys;
+        closegraph();
+    }
+}
+
 TEST_F(Graph, KeyNamesGiveTheirPcCodes) {
     driver("device = headless\nkeys = esc enter space tab backspace left right up down home "
            "end pgup pgdn ins del f1 f10 255 0 ~\n");

@@ -59,9 +59,11 @@ long long now() {
 void title(const char *) {}
 void close() {}
 } // namespace
-const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0, 0};
+const Device screen_device = {open,  present, events, wait, now,    title,
+                              close, nullptr, 0,      0,    nullptr};
 // The same window with waits that may end 50 ms late, as the browser's do.
-const Device late_screen = {open, present, events, wait, now, title, close, nullptr, 0, 50000000};
+const Device late_screen = {open,  present, events, wait,     now,    title,
+                            close, nullptr, 0,      50000000, nullptr};
 } // namespace layer
 
 namespace {

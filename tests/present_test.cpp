@@ -48,7 +48,8 @@ long long now() {
 void title(const char *) {}
 void close() {}
 } // namespace
-const Device screen_device = {open, present, events, wait, now, title, close, nullptr, 0, 0};
+const Device screen_device = {open,  present, events, wait, now,    title,
+                              close, nullptr, 0,      0,    nullptr};
 } // namespace layer
 
 namespace {

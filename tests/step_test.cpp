@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
              "space @10 record @100 record @300 x"},
         // KYMO-REF's free end: a pause with two steps, slower and faster, a
         // recording, through the reflection.
-        Case{"free_end", "KYMO-REF", {"0", "1"}, "space @500 x",
+        Case{"free_end",
+             "KYMO-REF",
+             {"0", "1"},
+             "space @500 x",
              "space @50 pause step step y @100 slower @150 faster @400 record @450 record @500 x"},
         // At the start screen: slowed before the start key, the run's
         // frames are the plain run's, with no picture added.

@@ -10,6 +10,7 @@
 // nothing follows within a short time is the Esc key.
 #include "console.h"
 #include "keys.h"
+#include "letters.h"
 
 #include <cerrno>
 #include <csignal>

@@ -3,6 +3,7 @@
 // the 16 palette entries widened from 6 to 8 bits (widen, pages.h),
 // compressed at zlib's fastest level. A file that cannot be written is said
 // by the caller, in the programs' words: libpng's own texts are not printed.
+#include "pages.h"
 #include "png_file.h"
 
 #include <png.h>

@@ -11,18 +11,21 @@
 // is never stored: each pixel of the place knows which page pixels it
 // samples and how much of each. The picture is made on the CPU in one pass,
 // straight into the window's pixels in the desktop's own format, and only
-// for the rows of the place whose page rows have changed; only those rows go
-// to the desktop.
+// for the rows of the place whose rows of the picture have changed (the band
+// of changed rows that show keeps, pages.h); only those rows go to the
+// desktop.
 //
 // Some keys belong to the window itself, as keys a PC handled without the
-// program: Pause freezes the program until the next key, Print Screen and
-// F11 save the picture as a PNG file, F12 starts and stops a GIF recording
-// of what the screen shows, Alt+Enter switches full screen on and off. F11
-// is there because most desktops take Print Screen for their own screenshot
-// tool (Debian's openbox runs scrot on it) and the program never sees it;
-// no usual desktop binds F11 alone, and the PC's programs had no F11 (their
-// keyboard's function keys went to F10). The title says for a few seconds
-// where each picture and recording went ("slika: KYMO-STA-0001.png").
+// program: Pause freezes the program until the next key, `.` in a pause lets
+// one frame through, `-` and `+` slow the pace down and speed it up, F12
+// starts and stops a GIF recording of what the screen shows (these as every
+// device's keys do, tool_key), Print Screen and F11 save the picture as a
+// PNG file, Alt+Enter switches full screen on and off. F11 is there because
+// most desktops take Print Screen for their own screenshot tool (Debian's
+// openbox runs scrot on it) and the program never sees it; no usual desktop
+// binds F11 alone, and the PC's programs had no F11 (their keyboard's
+// function keys went to F10). The title says for a few seconds where each
+// picture and recording went ("slika: KYMO-STA-0001.png").
 //
 // On an X server, an event sent to a window that is gone is no reason to end
 // the program (see x_error); every other X error is handled as Xlib does. A
@@ -66,7 +69,6 @@ std::vector<Tap> taps_x, taps_y;
 std::vector<uint32_t> line_a, line_b; // page rows resampled across the place
 int line_of_a, line_of_b;             // which page rows they hold (-1: none)
 SDL_Rect drawn;                       // the place that the surface holds
-uint8_t drawn_page[H][W];             // the page drawn there
 uint32_t drawn_colour[16];            // in these colours
 bool drawn_whole;                     // false: the surface must be drawn anew
 std::string program_name;             // the saved pictures' prefix
@@ -147,9 +149,9 @@ uint32_t blend(uint32_t a, uint32_t b, int w) {
     return rb | (g & 0xFF00FF00u);
 }
 
-// Page row y across the place, in colour.
+// Row y of the picture presented across the place, in colour.
 void resample(std::vector<uint32_t> &line, int y, const uint32_t colour[16]) {
-    const uint8_t *src = page[visual][y];
+    const uint8_t *src = presented[y];
     for (size_t i = 0; i < taps_x.size(); i++) {
         const Tap &k = taps_x[i];
         line[i] = blend(colour[src[k.a] & 15], colour[src[k.b] & 15], k.w);
@@ -405,7 +407,7 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     }
     if (k.sym == SDLK_F12) {
         if (!repeat)
-            toggle_recording();
+            device_key(key_record);
         return;
     }
     if (enter && (k.mod & KMOD_ALT)) {
@@ -421,7 +423,7 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     int c = char_code(k.sym, k.mod);
     if (c == '-' || c == '+') {
         if (!repeat)
-            c == '-' ? pace_slower() : pace_faster();
+            device_key(c == '-' ? key_slower : key_faster);
         return;
     }
     // In a pause . lets one frame through; any other key ends it (Pause
@@ -435,7 +437,7 @@ void key_down(const SDL_Keysym &k, bool repeat) {
     }
     if (k.sym == SDLK_PAUSE) {
         if (!repeat)
-            set_paused(true);
+            device_key(key_pause);
         return;
     }
     if (c) {
@@ -583,7 +585,7 @@ void window_present() {
     SDL_Rect dest = place(surface->w, surface->h);
     uint32_t colour[16];
     for (int i = 0; i < 16; i++) {
-        const uint8_t *p = palette[i];
+        const uint8_t *p = presented_palette[i];
         colour[i] = SDL_MapRGB(surface->format, widen(p[0]), widen(p[1]), widen(p[2]));
     }
     bool whole = !drawn_whole || std::memcmp(colour, drawn_colour, sizeof colour) != 0 ||
@@ -595,10 +597,15 @@ void window_present() {
         line_a.resize((size_t)dest.w);
         line_b.resize((size_t)dest.w);
     }
-    // The page rows that differ from what the surface shows.
+    // The rows of the picture that differ from what the surface shows: the
+    // band of changed rows, which the window takes (pages.h).
     bool changed[H];
-    for (int y = 0; y < H; y++)
-        changed[y] = whole || std::memcmp(page[visual][y], drawn_page[y], W) != 0;
+    for (int y = 0; y < H; y++) {
+        changed[y] = whole || (y >= changed_top && y < changed_bottom && changed_parts[y] != 0);
+        changed_parts[y] = 0;
+    }
+    changed_top = H;
+    changed_bottom = 0;
     line_of_a = line_of_b = -1;
     SDL_Rect rects[64];
     int n = 0;
@@ -634,7 +641,6 @@ void window_present() {
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    std::memcpy(drawn_page, page[visual], sizeof drawn_page);
     std::memcpy(drawn_colour, colour, sizeof colour);
     drawn = dest;
     drawn_whole = true;
@@ -723,6 +729,7 @@ void window_close() {
 } // namespace
 
 const Device screen_device = {window_open,  window_present, window_events, window_wait, window_now,
-                              window_title, window_close,   device_key,    0,           0};
+                              window_title, window_close,   device_key,    0,           0,
+                              nullptr};
 
 } // namespace layer

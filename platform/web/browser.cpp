@@ -4,7 +4,7 @@
 //
 // The picture: show converts nothing itself; it tells the page that a new
 // picture stands, and at its next display refresh the page asks for it
-// (web_picture), so the canvas shows the newest picture presented once per
+// (web_picture, page.cpp), so the canvas shows the newest picture presented once per
 // refresh however many pages the program shows in between; only the parts
 // of its rows that have changed since the last refresh are converted, and
 // only those rows are put on the canvas. The page stretches the 640 x 350
@@ -34,23 +34,23 @@
 // file, and the next press (or the program's end) stops it and hands it to
 // the page as NAME-0001.gif, NAME-0002.gif, ... to download.
 //
-// The browser edition writes no files of its own: no PNG frames (each is
-// said once on the error output as a frame that cannot be written), and a
-// driver file's recording stays in the page's memory.
+// The browser edition writes no files of its own: no PNG frames (png.cpp:
+// each is said once on the error output as a frame that cannot be written),
+// and a driver file's recording stays in the page's memory.
+//
+// What the frame says for the lesson's tools reaches the page as it changes
+// (the run's state, for the live text) or when the page asks (page.cpp).
 #include "device.h"
-#include "gif.h"
 #include "keyboard.h"
 #include "lesson.h"
 #include "outputs.h"
 #include "pace.h"
 #include "pages.h"
-#include "png_file.h"
 #include "tools.h"
 #include "trace.h"
 #include "web.h"
 
-#include <bit>
-#include <cstring>
+#include <cstdlib>
 #include <emscripten.h>
 
 namespace layer {
@@ -69,6 +69,11 @@ EM_JS(void, js_title, (const char *text), { Module.kymo.title(UTF8ToString(text)
 EM_JS(void, js_recording, (int on), { Module.kymo.recording(on); });
 EM_JS(void, js_download_bytes, (const char *name, const char *data, int size),
       { Module.kymo.downloadBytes(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
+// The page's live text hears each change of what the run shows.
+EM_JS(void, js_state, (int state, int eighths, int covered), {
+    if (Module.kymo && Module.kymo.state)
+        Module.kymo.state(state, eighths, covered);
+});
 
 std::string program_name;
 bool paused;
@@ -79,9 +84,6 @@ bool own_recording; // F12 started the recording going on
 char *recorded;     // the recording's bytes, in memory
 size_t recorded_size;
 std::string recording_name;
-
-// The picture in the canvas's byte order: red, green, blue, alpha.
-uint32_t rgba[H][W];
 
 void set_paused(bool on) {
     paused = on;
@@ -98,24 +100,29 @@ void hand_recording(bool ok) {
     js_recording(0);
 }
 
+// The file of a recording that F12 begins: the recording's bytes in memory,
+// named as the page's next recording, NAME-0001.gif, NAME-0002.gif, ...
+FILE *memory_file(std::string &file) {
+    file = picture_name(program_name, recording_number + 1, "gif");
+    return open_memstream(&recorded, &recorded_size);
+}
+
+// F12: the recording key (record_key), into memory; its recording handed to
+// the page once it ends.
 void toggle_recording() {
-    if (own_recording) {
-        hand_recording(record_close(browser_now()));
-        return;
-    }
-    if (recording())
-        return;
-    recording_name = picture_name(program_name, recording_number + 1, "gif");
-    if (!record_start(open_memstream(&recorded, &recorded_size), "Snimi", "", settings.picture_w,
-                      settings.picture_h)) {
-        std::free(recorded);
+    bool ending = own_recording;
+    std::string file;
+    bool ok = record_key(own_recording, file, memory_file);
+    if (ending) {
+        hand_recording(ok);
+    } else if (own_recording) {
+        recording_name = file;
+        recording_number++;
+        js_recording(1);
+    } else {
+        std::free(recorded); // none began
         recorded = nullptr;
-        return;
     }
-    recording_number++;
-    own_recording = true;
-    record_frame(browser_now());
-    js_recording(1);
 }
 
 // A device key, from the page or the key script.
@@ -136,7 +143,7 @@ void take_keys() {
             js_download(picture_name(program_name, ++picture_number).c_str(), settings.picture_w,
                         settings.picture_h);
         else if (k == web_record)
-            toggle_recording();
+            device_key(key_record);
         else if (one && (codes[0] == '-' || codes[0] == '+'))
             device_key(codes[0] == '-' ? key_slower : key_faster);
         else if (k == web_step)
@@ -146,7 +153,7 @@ void take_keys() {
         else if (paused)
             set_paused(false);
         else if (k == web_pause)
-            set_paused(true);
+            device_key(key_pause);
         else
             for (int i = 0; i < n; i++)
                 key_push(codes[i]);
@@ -217,6 +224,10 @@ void browser_title(const char *text) {
     js_title(text);
 }
 
+void browser_lesson(RunState state, int eighths, bool covered) {
+    js_state(state, eighths, covered);
+}
+
 // The program's end has ended the recording (record_close comes first).
 void browser_close() {
     if (own_recording)
@@ -225,125 +236,9 @@ void browser_close() {
 
 } // namespace
 
-const Device screen_device = {browser_open,  browser_show, browser_events,
-                              browser_wait,  browser_now,  browser_title,
-                              browser_close, device_key,   0,
-                              50000000};
-
-bool write_png(FILE *, const uint8_t (*)[W], const uint8_t[16][3], int, int) {
-    return false;
-}
+const Device screen_device = {browser_open,  browser_show,  browser_events,
+                              browser_wait,  browser_now,   browser_title,
+                              browser_close, device_key,    0,
+                              50000000,      browser_lesson};
 
 } // namespace layer
-
-// The picture presented last, as the canvas takes it: only the parts of 32
-// pixels that have changed since the page took it are converted again (show
-// marks them, all of them for a new palette); web_picture_top and
-// web_picture_bottom give the band of rows they lie in, top to bottom - 1
-// (none when top == bottom), which is all the canvas needs to take anew. The
-// rest holds the last picture's pixels, which are the same.
-namespace {
-
-uint64_t pair[256]; // two pixels, colours a | b << 4, in the canvas's order
-int band_top, band_bottom;
-
-} // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t *web_picture() {
-    using namespace layer;
-    band_top = changed_top;
-    band_bottom = changed_bottom;
-    if (band_top >= band_bottom)
-        band_top = band_bottom = 0;
-    changed_top = H;
-    changed_bottom = 0;
-    // A new palette comes with every row: the colours are made again then.
-    if (band_top == 0 && band_bottom == H) {
-        uint32_t colour[16];
-        for (int i = 0; i < 16; i++) {
-            const uint8_t *p = presented_palette[i];
-            colour[i] = 0xFF000000u | (uint32_t)widen(p[2]) << 16 | (uint32_t)widen(p[1]) << 8 |
-                        widen(p[0]);
-        }
-        for (int i = 0; i < 256; i++)
-            pair[i] = colour[i & 15] | (uint64_t)colour[i >> 4] << 32;
-    }
-    // Eight pixels at a time, as four pairs: the low four bits of each byte
-    // are its colour.
-    for (int y = band_top; y < band_bottom; y++) {
-        for (uint32_t parts = changed_parts[y]; parts != 0; parts &= parts - 1)
-            for (int x = std::countr_zero(parts) * 32, end = x + 32; x < end; x += 8) {
-                uint64_t b, out[4];
-                std::memcpy(&b, &presented[y][x], 8);
-                out[0] = pair[(b & 0x0F) | (b >> 4 & 0xF0)];
-                out[1] = pair[(b >> 16 & 0x0F) | (b >> 20 & 0xF0)];
-                out[2] = pair[(b >> 32 & 0x0F) | (b >> 36 & 0xF0)];
-                out[3] = pair[(b >> 48 & 0x0F) | (b >> 52 & 0xF0)];
-                std::memcpy(&rgba[y][x], out, sizeof out);
-            }
-        changed_parts[y] = 0;
-    }
-    return &rgba[0][0];
-}
-extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_top() {
-    return band_top;
-}
-extern "C" EMSCRIPTEN_KEEPALIVE int web_picture_bottom() {
-    return band_bottom;
-}
-
-// The lesson's tools of the page (lesson.js) read what the frame said here.
-// The figures as a line of text, Croatian or English.
-// A plain buffer, which the program's end leaves in place.
-extern "C" EMSCRIPTEN_KEEPALIVE const char *web_lesson_text(int english) {
-    static char text[2048];
-    std::snprintf(text, sizeof text, "%s", layer::lesson_text(english != 0).c_str());
-    return text;
-}
-
-// Wave k's period in frames (k 0 or 1), 0 when it stands still; the length
-// of a frame in seconds (0 unpaced); the rows of samples said so far and
-// the points of the last.
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_period(int k) {
-    const layer::Figures &f = layer::lesson_said_figures();
-    if (layer::lesson_figures_said() == 0 || k < 0 || k >= f.waves)
-        return 0;
-    const layer::WaveFigures &w = f.wave[k];
-    return w.period;
-}
-// The beat period in frames of two waves, 0 when they do not beat.
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_beat() {
-    return layer::lesson_figures_said() ? layer::lesson_said_figures().beat : 0;
-}
-// Wave k's wavelength in pixels, 0 when it stands still.
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_wavelength(int k) {
-    return web_lesson_period(k) > 0 ? layer::lesson_said_figures().wave[k].wavelength : 0;
-}
-// The string's length in metres that the page's setting gives (0: none).
-extern "C" EMSCRIPTEN_KEEPALIVE void web_lesson_length(double metres) {
-    layer::lesson_length(metres);
-}
-// How many different figures the frame has said: the text changes only
-// with them, the pace's factor and the language.
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_said() {
-    return (double)layer::lesson_figures_said();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_speed() {
-    return layer::pace_speed();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_frame_seconds() {
-    return layer::lesson_frame_seconds();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE double web_lesson_rows() {
-    return (double)layer::lesson_rows();
-}
-extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_points() {
-    return layer::lesson_points();
-}
-
-// The sample of point p in the row said ago frames before the last;
-// -32768 when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_lesson_sample(int ago, int p) {
-    short s;
-    return layer::lesson_sample(ago, p, s) ? s : -32768;
-}

@@ -8,6 +8,7 @@
 // Print Screen do nothing here. delay sleeps, leaving the page alive.
 #include "console.h"
 #include "keys.h"
+#include "letters.h"
 #include "web.h"
 
 #include <cstdio>

@@ -564,8 +564,8 @@ long long no_time() {
 void no_title(const char *) {}
 void no_key(DeviceKey) {}
 } // namespace
-const Device screen_device = {no_window, nullptr, nothing, no_wait, no_time,
-                              no_title,  nothing, no_key,  0,       0};
+const Device screen_device = {no_window, nullptr, nothing, no_wait, no_time, no_title,
+                              nothing,   no_key,  0,       0,       nullptr};
 } // namespace layer
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
