@@ -1,8 +1,8 @@
 # make          builds the programs and the driver file into build/bin
 # make run      builds and starts PROGRAM (default KYMO-STA) with ARGS
-# make check    the quick loop: builds the plain build with its tests and
-#               runs them, all but the slow ones (labelled window, install,
-#               slow in tests/CMakeLists.txt)
+# make check    the quick loop: builds build/dev (the tests, no link-time
+#               optimisation) and runs them, all but the slow ones (labelled
+#               window, install, slow in tests/CMakeLists.txt)
 # make test     every test, the full run that CI makes: the plain build's, the
 #               same under the address and undefined-behaviour sanitizers,
 #               and the pages of the browser edition in headless Chromium,
@@ -103,9 +103,14 @@ run: programs
 # The quick loop: the plain build's tests but the slow ones, built at once
 # with the programs, without the fuzzers and the benchmark, which only make
 # test and make bench run.
-check: configure
-	+cmake --build build --target tests $(build_jobs)
-	cd build && $(CTEST) -LE 'window|install|slow'
+# The quick loop has a build of its own, build/dev, without link-time
+# optimisation, so that a change to one file relinks the programs and the
+# tests in a moment; the programs of make, make test and make deb keep it.
+check: deps-native deps-check
+	cmake -S . -B build/dev -DKYMO_WERROR=$(WERROR) -DBUILD_TESTING=ON -DKYMO_BENCH=OFF \
+		-DKYMO_LINK_OPTIMISE=OFF >/dev/null
+	+cmake --build build/dev --target tests $(build_jobs)
+	cd build/dev && $(CTEST) -LE 'window|install|slow'
 
 # In make test the three builds run first, side by side, and then the three
 # test runs, so that no test that waits for a window or a page shares the
