@@ -5,7 +5,7 @@ import { top, startBrowser, stopBrowser, openPage } from '../tests/web/common.mj
 
 const env = await startBrowser();
 const page = await openPage(env, 'KYMO-STA.html?keys=space+@330+x');
-await page.setViewportSize({ width: 900, height: 800 });
+await page.setViewportSize({ width: 1366, height: 768 });
 await page.waitForFunction(() => kymo.figures.flips.length >= 300, null, { timeout: 20000 });
 await page.evaluate(() => document.querySelector('#tipke [data-key="Pause"]').click());
 await page.waitForTimeout(200);
