@@ -55,6 +55,15 @@ void put(std::string &out, const std::string &s, size_t &i, bool code) {
     i += k;
 }
 
+// A line of an example (indented by four in the manual) as it stands, with
+// a line that roff would take for a request begun with \&.
+void example_line(std::ostream &out, const std::string &line) {
+    std::string s = line.substr(4), r;
+    for (size_t i = 0; i < s.size();)
+        put(r, s, i, true);
+    out << (r[0] == '.' || r[0] == '\'' ? "\\&" : "") << r << "\n";
+}
+
 // A line of Markdown text in roff.
 std::string inline_text(const std::string &s) {
     std::string out;
@@ -145,10 +154,7 @@ int main(int argc, char **argv) {
             if (blank)
                 out << "\n";
             blank = false;
-            std::string s = line.substr(4), r;
-            for (size_t i = 0; i < s.size();)
-                put(r, s, i, true);
-            out << (r[0] == '.' || r[0] == '\'' ? "\\&" : "") << r << "\n";
+            example_line(out, line);
             continue;
         }
         if (in == example) {
@@ -166,10 +172,7 @@ int main(int argc, char **argv) {
             out << ".PP\n.RS 4\n.nf\n";
             in = example;
             blank = false;
-            std::string s = line.substr(4), r;
-            for (size_t i = 0; i < s.size();)
-                put(r, s, i, true);
-            out << (r[0] == '.' || r[0] == '\'' ? "\\&" : "") << r << "\n";
+            example_line(out, line);
             continue;
         }
         bool was_blank = blank;
