@@ -6,11 +6,14 @@
 #include "xvfb.h"
 
 #include <gif_lib.h>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -378,6 +381,37 @@ TEST_F(Classroom, F11SavesAPictureWhereTheDesktopTakesPrintScreen) {
     end_with_esc();
     std::vector<Call> trace = parse_trace(read_file(dir + "/t.txt"));
     EXPECT_EQ(getch_results(trace), (std::vector<long long>{27}));
+}
+
+// openbox takes WM_S0 before it has finished starting, and a window mapped
+// in that time was never shown: a program that waits for its window to be
+// mapped waited for ever. Once start_wm has returned, a window mapped at
+// once is shown.
+TEST_F(Classroom, AWindowMappedAsSoonAsTheDesktopHasStartedIsShown) {
+    ASSERT_TRUE(xvfb::start_wm(display, OPENBOX_CONFIG, temp_dir(), timeout_ms))
+        << "openbox did not start";
+    Display *d = XOpenDisplay(display.c_str());
+    ASSERT_NE(d, nullptr);
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 64, 64, 0, 0, 0);
+    XSelectInput(d, w, StructureNotifyMask);
+    XMapWindow(d, w);
+    XFlush(d);
+    // The manager maps the window into its frame: the window hears of it.
+    bool mapped = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!mapped && std::chrono::steady_clock::now() < end) {
+        while (!mapped && XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            mapped = e.type == MapNotify && e.xmap.window == w;
+        }
+        pollfd p = {ConnectionNumber(d), POLLIN, 0};
+        if (!mapped)
+            poll(&p, 1, 100);
+    }
+    XDestroyWindow(d, w);
+    XCloseDisplay(d);
+    EXPECT_TRUE(mapped) << "the window was not mapped";
 }
 
 TEST_F(Classroom, AltEnterCoversTheScreenAndGivesTheOldSizeBack) {

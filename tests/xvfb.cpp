@@ -71,6 +71,44 @@ int note_x_error(Display *, XErrorEvent *) {
     return 0;
 }
 
+// Whether the window manager that has just taken WM_S0 puts a window of the
+// test's into a frame before deadline. openbox takes WM_S0 early in its
+// start-up and may lose a map request that comes before it has finished
+// starting: that window then stays unmapped, and a program that waits for its
+// window to be mapped (as SDL does) waits for ever. Once a window that was
+// mapped after WM_S0 is in a frame (its parent is no longer the root), the
+// manager has started and handles each request that follows. The window is
+// mapped again every quarter of a second while it is not framed, since a lost
+// request is never answered, and destroyed at the end.
+bool frames_a_window(Display *d, long long deadline) {
+    Window root = DefaultRootWindow(d);
+    Window probe = XCreateSimpleWindow(d, root, 0, 0, 16, 16, 0, 0, 0);
+    bool framed = false;
+    long long remap = 0;
+    while (!framed && now_ms() < deadline) {
+        if (waitpid(manager, nullptr, WNOHANG) == manager) {
+            manager = -1; // it ended while starting
+            break;
+        }
+        if (now_ms() >= remap) {
+            XMapWindow(d, probe);
+            remap = now_ms() + 250;
+        }
+        Window r, parent, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(d, probe, &r, &parent, &children, &n)) {
+            framed = parent != root;
+            if (children)
+                XFree(children);
+        }
+        if (!framed)
+            sleep_ms(20);
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return framed;
+}
+
 // A component of an Xlib pixel, in 8 bits.
 int component(unsigned long pixel, unsigned long mask) {
     if (!mask)
@@ -399,6 +437,7 @@ bool start_wm(const std::string &display, const std::string &config, const std::
         }
         sleep_ms(20);
     }
+    managing = managing && frames_a_window(d, deadline);
     XCloseDisplay(d);
     return managing;
 }

@@ -90,10 +90,12 @@ std::string window_name(const std::string &display, unsigned long win);
 // Xvfb runs no window manager by itself. start_wm starts openbox on the
 // server of start, with the configuration file config and dir as its home
 // and current folder for the files it keeps (its log) and those that the
-// programs of its bindings write, and returns once it manages the screen
-// (it owns the WM_S0 selection); false when openbox is not on PATH or did not
-// take the screen within timeout_ms. Its output goes to /dev/null. stop ends
-// it before the server.
+// programs of its bindings write, and returns once it manages the screen:
+// it owns the WM_S0 selection and has put a window of the helper's, mapped
+// after that, into a frame, so that it has finished starting and no map
+// request of a program's is lost. False when openbox is not on PATH or did
+// not manage the screen within timeout_ms. Its output goes to /dev/null. stop
+// ends it before the server.
 bool start_wm(const std::string &display, const std::string &config, const std::string &dir,
               int timeout_ms = 30000);
 
