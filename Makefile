@@ -33,14 +33,16 @@ DESTDIR ?=
 export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
-# make test runs its phases side by side: as many jobs as JOBS, unless make
-# was given a number of its own (make -j4 test), output held and shown target
-# by target so that the phases' lines do not mix, and the other phases run
-# on when one fails, which still fails make test.
+# make test runs its phases side by side: as many jobs as JOBS and one more
+# for each of its three test runs, which hold theirs while their tests run
+# (mostly waiting for a window, a page or a program), unless make was given
+# a number of its own (make -j4 test); output held and shown target by
+# target so that the phases' lines do not mix, and the other phases run on
+# when one fails, which still fails make test.
 given_jobs := $(filter-out -j,$(filter -j%,$(MAKEFLAGS)))
 MAKEFLAGS += --no-print-directory
 ifneq ($(filter test,$(MAKECMDGOALS)),)
-MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j$(JOBS))
+MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j$(shell echo $$(($(JOBS) + 3))))
 endif
 # The builds share make's job slots when there are some (make -jN), and take
 # JOBS of their own otherwise; their lines are marked + so that the slots
@@ -50,8 +52,9 @@ build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # The test runs take JOBS tests at a time; in make test, where three of them
-# share the machine, a third of JOBS each (at least one).
-TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
+# share the machine, a third of JOBS each and one more (at least two): most
+# tests spend their time waiting, for a window, a page or a program.
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3 + 1))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
@@ -112,14 +115,12 @@ check: deps-native deps-check
 	+cmake --build build/dev --target tests $(build_jobs)
 	cd build/dev && $(CTEST) -LE 'window|install|slow'
 
-# In make test the three builds run first, side by side, and then the three
-# test runs, so that no test that waits for a window or a page shares the
-# machine with a compiler.
+# In make test the three builds run side by side, and each test run starts
+# as soon as its build is there: the plain build's and the browser's while
+# the sanitizers' build goes on. No test needs a free processor: each waits
+# for what it needs to see, within its bound.
 test: test-plain test-asan test-web
 	@sh tools/times.sh build/times
-ifneq ($(filter test,$(MAKECMDGOALS)),)
-test-plain test-asan test-web: build build-asan web
-endif
 
 test-plain: build
 	$(call stamp,start)
