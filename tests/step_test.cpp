@@ -5,7 +5,6 @@
 #include "harness.h"
 
 #include "gif_read.h"
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
