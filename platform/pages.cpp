@@ -66,7 +66,7 @@ void take_rows(bool all, int &top, int &bottom) {
         uint8_t *b = presented[y];
         uint32_t parts = 0;
         if (!row_presented[visual][y]) {
-            for (int x = 0; x < W; x += 32) {
+            for (size_t x = 0; x < W; x += 32) {
                 uint64_t u[4], v[4];
                 std::memcpy(u, a + x, 32);
                 std::memcpy(v, b + x, 32);
