@@ -33,21 +33,24 @@ DESTDIR ?=
 export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
-# make test runs its phases side by side: as many jobs as JOBS and one more
-# for each of its three test runs, which hold theirs while their tests run
-# (mostly waiting for a window, a page or a program), unless make was given
-# a number of its own (make -j4 test); output held and shown target by
-# target so that the phases' lines do not mix, and the other phases run on
-# when one fails, which still fails make test.
+# make test runs its phases side by side, each recipe at once (eight job
+# slots, more than it ever runs together), unless make was given a number of
+# its own (make -j4 test); output held and shown target by target so that
+# the phases' lines do not mix, and the other phases run on when one fails,
+# which still fails make test.
 given_jobs := $(filter-out -j,$(filter -j%,$(MAKEFLAGS)))
 MAKEFLAGS += --no-print-directory
 ifneq ($(filter test,$(MAKECMDGOALS)),)
-MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j$(shell echo $$(($(JOBS) + 3))))
+MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j8)
 endif
-# The builds share make's job slots when there are some (make -jN), and take
-# JOBS of their own otherwise; their lines are marked + so that the slots
-# reach them.
-build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
+# The builds share make's job slots when it was given a number (make -jN),
+# their lines marked + so that the slots reach them. Otherwise each takes
+# jobs of its own, outside make's slots, which then never wait for a build
+# to give one back: JOBS, and in make test, where three builds share the
+# machine, half of JOBS and one more each.
+BUILD_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$(($(JOBS) / 2 + 1))),$(JOBS))
+build_env = $(if $(given_jobs),,$(outside_make))
+build_jobs = $(if $(given_jobs),,-j $(BUILD_JOBS))
 # A nested build (CPack's) is kept out of make's job slots: it is given none
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
@@ -92,12 +95,12 @@ configure: deps-native $(if $(with_tests),deps-check)
 # fuzzers, the benchmark, the package's files).
 programs: configure
 	$(call stamp,start)
-	+cmake --build build --target programs icongen $(build_jobs)
+	+$(build_env) cmake --build build --target programs icongen $(build_jobs)
 	$(call stamp,end)
 
 build: programs
 	$(call stamp,start)
-	+cmake --build build $(build_jobs)
+	+$(build_env) cmake --build build $(build_jobs)
 	$(call stamp,end)
 
 run: programs
@@ -112,7 +115,7 @@ run: programs
 check: deps-native deps-check
 	cmake -S . -B build/dev -DKYMO_WERROR=$(WERROR) -DBUILD_TESTING=ON -DKYMO_BENCH=OFF \
 		-DKYMO_LINK_OPTIMISE=OFF >/dev/null
-	+cmake --build build/dev --target tests $(build_jobs)
+	+$(build_env) cmake --build build/dev --target tests $(build_jobs)
 	cd build/dev && $(CTEST) -LE 'window|install|slow'
 
 # In make test the three builds run side by side, and each test run starts
@@ -131,7 +134,7 @@ test-plain: build
 build-asan: deps-check
 	$(call stamp,start)
 	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_BENCH=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build/asan $(build_jobs)
+	+$(build_env) cmake --build build/asan $(build_jobs)
 	$(call stamp,end)
 
 test-asan: build-asan
@@ -173,7 +176,7 @@ web-config: deps-web
 
 web: web-config programs
 	$(call stamp,start)
-	+$(EMENV) cmake --build build/emscripten $(build_jobs)
+	+$(build_env) $(EMENV) cmake --build build/emscripten $(build_jobs)
 	$(call stamp,end)
 
 serve: web
@@ -213,7 +216,7 @@ uninstall:
 # says if it is set.
 deb: deps-package
 	cmake -S . -B build/deb -DBUILD_TESTING=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build/deb $(build_jobs)
+	+$(build_env) cmake --build build/deb $(build_jobs)
 	epoch=$$(git log -1 --format=%ct 2>/dev/null) && export SOURCE_DATE_EPOCH=$$epoch; \
 	$(outside_make) cpack -G DEB --config build/deb/CPackConfig.cmake -B build
 
