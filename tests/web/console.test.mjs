@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
     top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
-    canvasPixels, withScratch, headless, pngRgba, difference, pageAddress, pageTrace, together,
+    canvasPixels, withScratch, headless, pngRgba, difference, pageAddress, pageTrace,
+    together, drive, refreshes,
 } from './common.mjs';
 
 let env;
@@ -27,13 +28,15 @@ together('console', () => {
         const text = fs.readFileSync(path.join(top, 'tests/fixtures/upute.txt'), 'latin1');
         const prompt = '...Pritisnite bilo koju tipku za nastavak...';
         const first = text.slice(0, text.indexOf(prompt) + prompt.length);
-        const page = await openPage(env, 'UPUTE.html');
-        await untilWaiting(page);
-        await page.waitForTimeout(300);
+        // On the clock and display that the test drives: the first page stays
+        // through 20 refreshes (a third of a second) without a key.
+        const page = await openPage(env, 'UPUTE.html', { driven: true });
+        await drive(page, () => kymo.figures.waiting);
+        await refreshes(page, 20);
         assert.equal(await pane(page), shown(first));
         assert.ok((await pane(page)).includes('dobit će te tako'));
         await page.keyboard.press('Enter');
-        await untilEnded(page);
+        await drive(page, () => kymo.ended());
         assert.equal(await pane(page), shown(text));
         assert.equal(await page.evaluate(() => kymo.figures.exitStatus), 0);
         await closePage(page, assert);
@@ -79,8 +82,12 @@ together('console', () => {
         ['keys', 'a\x00b'], ['fps', '\x7f']]) {
         test(`${name} ${JSON.stringify(value)}: refused by the page`, async () => {
             const q = new URLSearchParams({ [name]: value });
-            const page = await openPage(env, `KYMO-STA.html?${q}`);
-            await page.waitForTimeout(500);
+            // On the clock and display that the test drives: nothing is shown
+            // in the 30 refreshes (half a second) after the refusal.
+            const page = await openPage(env, `KYMO-STA.html?${q}`, { driven: true });
+            await drive(page, n => document.getElementById('stanje').textContent.includes(
+                `Neispravna vrijednost u adresi: ${n}`), name);
+            await refreshes(page, 30);
             assert.match(await page.textContent('#stanje'), new RegExp(`Neispravna vrijednost u adresi: ${name}`));
             assert.equal(await page.evaluate(() => kymo.running() || kymo.figures.shown > 0), false);
             await closePage(page, assert);
