@@ -68,9 +68,8 @@ together('home', () => {
             assert.ok(Math.abs(shape - 4 / 3) < 0.01, `the picture's shape ${shape}`);
             await closePage(page, assert);
 
-            // Each button leads to its page, whose program starts: the
-            // cards each on a page of its own, all at once.
-            await Promise.all(cards.map(async ([name, file]) => {
+            // Each button leads to its page, whose program starts.
+            for (const [name, file] of cards) {
                 const p = await openPage(env, address, { locale: 'hr-HR' });
                 await Promise.all([p.waitForNavigation(), p.click(`.karta a.gumb[href^="${file}"]`)]);
                 assert.equal(path.basename(new URL(p.url()).pathname), file);
@@ -80,7 +79,7 @@ together('home', () => {
                 else
                     assert.ok(await p.evaluate(() => kymo.figures.shown > 0), `${name} shows its picture`);
                 await closePage(p, assert);
-            }));
+            }
         });
     }
 

@@ -5,8 +5,8 @@
 // coordinates at two page sizes, and in the real unit; the stopwatch on a
 // clock that the test drives stands in a pause and runs at the pace's
 // factor; the units beside the px figures; the figures hidden and shown;
-// the canvas's pixels untouched by the tools; axe-core with every tool
-// shown.
+// the canvas's pixels untouched by the tools (axe-core with every tool
+// shown: lab-axe.test.mjs).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -14,7 +14,7 @@ import path from 'node:path';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import {
-    top, binDir, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels,
+    binDir, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels,
     pageTrace, withScratch, pngRgba, difference, pageAddress, together,
 } from './common.mjs';
 
@@ -296,27 +296,6 @@ together('lab', () => {
         assert.equal(difference(await canvasPixels(page), ref), null);
         await closePage(page, assert);
     }));
-
-    const axeFile = path.join(top, 'node_modules/axe-core/axe.min.js');
-    for (const locale of ['hr-HR', 'en-US'])
-        for (const name of ['KYMO-GEN', 'KYMO-STA', 'KYMO-PHS', 'KYMO-COR', 'KYMO-CTR', 'KYMO-REF']) {
-            test(`axe-core finds nothing on ${name} with every tool shown, in ${locale}`, async () => {
-                const page = await openPage(env, `${name}.html`, { locale });
-                await untilWaiting(page);
-                await page.click('#lab-ravnalo');
-                await page.click('#lab-stoperica');
-                await page.click('#lab-krug');
-                await page.fill('#lab-duljina', '2');
-                await page.click('#lab-sakrij');
-                if (name === 'KYMO-COR')
-                    await page.getByRole('button', { name: locale === 'en-US' ? 'Beats' : 'Udari', exact: true }).click();
-                await page.addScriptTag({ path: axeFile });
-                const found = await page.evaluate(async () => (await axe.run(document)).violations.map(
-                    v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
-                assert.deepEqual(found, []);
-                await closePage(page, assert);
-            });
-        }
 
     // On the screens of a classroom every control of the lab, with every tool
     // shown, can be brought into view beside the picture that stays in view:
