@@ -185,15 +185,14 @@ node_modules: package.json package-lock.json | deps-test
 	npm ci --no-audit --no-fund
 	touch node_modules
 
-# Each test file has a time limit (two minutes for each of its tests). Each
-# file runs a few pages at once in its browser (tests/web/common.mjs), and
-# WEB_JOBS files at a time: TEST_JOBS, and at least two, so that on two
-# cores one file's loads overlap the other's runs.
+# Each test has a time limit of two minutes (tests/web/common.mjs), each
+# test file one of ten. Each file runs a few pages at once in its browser,
+# and WEB_JOBS files at a time: TEST_JOBS, and at least two.
 WEB_TESTS := $(wildcard tests/web/*.test.mjs)
 WEB_JOBS := $(shell echo $$(($(TEST_JOBS) > 2 ? $(TEST_JOBS) : 2)))
 test-web: deps-test web node_modules
 	$(call stamp,start)
-	node --test --test-concurrency=$(WEB_JOBS) --test-timeout=120000 $(WEB_TESTS)
+	node --test --test-concurrency=$(WEB_JOBS) --test-timeout=600000 $(WEB_TESTS)
 	$(call stamp,end)
 
 bench-web: deps-test web node_modules

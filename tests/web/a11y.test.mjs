@@ -5,11 +5,11 @@
 // name, and the status line says what it shows as that changes, KYMO-PHS's
 // path difference with it. axe-core finds nothing on any page, in Croatian
 // and in English.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-    top, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace, pageAddress,
+    test, top, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace, pageAddress,
     together, drive, refreshes,
 } from './common.mjs';
 

@@ -10,7 +10,7 @@ import zlib from 'node:zlib';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { describe } from 'node:test';
+import { describe, test as nodeTest } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -78,6 +78,13 @@ export const pagesAtOnce = Number(process.env.KYMO_WEB_PAGES) ||
     Math.min(4, Math.max(2, os.availableParallelism()));
 export function together(name, fn) {
     describe(name, { concurrency: pagesAtOnce }, fn);
+}
+
+// A test of the pages, with a time limit of its own: two minutes. (The
+// runner's --test-timeout bounds each file as a whole in node 20, and a
+// file's tests together may take longer on a starved machine.)
+export function test(name, fn) {
+    return nodeTest(name, { timeout: 120000 }, fn);
 }
 
 // A fresh page whose every request and console message is watched: a

@@ -2,12 +2,12 @@
 // the refusals of the parameter line, a start-up failure with its prompt,
 // the form of the two-wave programs, and the address values that are
 // refused before anything starts.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
+    test, top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
     canvasPixels, withScratch, headless, pngRgba, difference, pageAddress, pageTrace,
     together, drive, refreshes,
 } from './common.mjs';

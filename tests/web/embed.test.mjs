@@ -2,9 +2,9 @@
 // platform shows it: the picture and its controls alone, in view in the
 // frame; a click on the picture starts the waves; full screen works from
 // the frame that allows it.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage, together } from './common.mjs';
+import { test, startBrowser, stopBrowser, openPage, closePage, together } from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });

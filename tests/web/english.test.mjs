@@ -3,12 +3,12 @@
 // frame; ?lang= opens a page and its picture in that language; the Croatian
 // original kept on an English page, remembered; the landing page's pictures
 // and UPUTE's text in the same language.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
+    test, animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
     canvasPixels, withScratch, headless, pngRgba, difference, pageAddress, top, together,
 } from './common.mjs';
 

@@ -2,10 +2,10 @@
 // first frame, and nothing is fetched from elsewhere. The page takes its
 // program's WebAssembly as the script NAME-wasm.js there, and from a server
 // that does not give NAME.wasm; from one that does, NAME.wasm alone.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
     headless, pngRgba, difference, fileAddress,
 } from './common.mjs';
 

@@ -4,10 +4,10 @@
 // line does not start; warnings where the program would show what pupils
 // cannot make sense of, one of them with its fix; the colours as swatches
 // of the palette.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageAddress, together,
+    test, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageAddress, together,
 } from './common.mjs';
 
 let env;

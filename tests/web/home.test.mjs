@@ -4,13 +4,13 @@
 // scrolling on a classroom's screens; the manifest that makes the suite
 // installable, linked from every page, with its icons. And the pages as
 // shipped, without the tests' instruments.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import {
-    webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, fileAddress, example, together,
+    test, webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, fileAddress, example, together,
 } from './common.mjs';
 
 const axeFile = createRequire(import.meta.url).resolve('axe-core/axe.min.js');

@@ -2,11 +2,11 @@
 // same: start and switch off, the arrows of KYMO-PHS, Esc and the page's
 // message, Enter and the button that start the program again, Pause, and
 // the picture saved as a PNG of the visible page, pixel for pixel.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace,
     withScratch, headless, readPng, pngRgba, difference, pageAddress, scaledRgba, saved, together,
     drive, refreshes,
 } from './common.mjs';

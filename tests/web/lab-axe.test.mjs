@@ -2,10 +2,10 @@
 // animation's page with every tool of the lab shown, in Croatian and in
 // English; a file of its own, with a browser of its own, as each run of
 // axe-core takes a while.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { top, startBrowser, stopBrowser, openPage, closePage, untilWaiting, together } from './common.mjs';
+import { test, top, startBrowser, stopBrowser, openPage, closePage, untilWaiting, together } from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });

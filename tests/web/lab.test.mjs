@@ -7,14 +7,14 @@
 // factor; the units beside the px figures; the figures hidden and shown;
 // the canvas's pixels untouched by the tools (axe-core with every tool
 // shown: lab-axe.test.mjs).
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import {
-    binDir, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels,
+    test, binDir, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels,
     pageTrace, withScratch, pngRgba, difference, pageAddress, together,
 } from './common.mjs';
 

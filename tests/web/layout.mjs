@@ -3,9 +3,8 @@
 // places of a page's parts, and the tests of each screen, for the file's
 // browser env(). The screens are in three files, each with a browser of its
 // own, so that their many page loads share the machine's cores.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, closePage, untilWaiting } from './common.mjs';
+import { test, openPage, closePage, untilWaiting } from './common.mjs';
 
 export const sizes = [
     [1366, 768, 'school laptop'],

@@ -5,9 +5,9 @@
 // shows its text from the first line. The same at a browser zoom of 200 %
 // (half the CSS pixels of the screen). The first six screens here, the other
 // five in layout-more.test.mjs, the lesson's tools in layout-tools.test.mjs.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage, untilWaiting, together } from './common.mjs';
+import { test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, together } from './common.mjs';
 import { sizes, places, startScreens } from './layout.mjs';
 
 let env;

@@ -1,12 +1,12 @@
 // The lesson's tools on the page: the recording of the button "Snimi",
 // decoded by Pillow (Debian's python3-pil) and held against the canvas; the
 // chart of one point against the trace; Korak, Sporije and Brže.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
     difference, pageAddress, pageTrace, headless, scaledRgba, saved, example, together,
     drive, refreshes,
 } from './common.mjs';

@@ -4,12 +4,12 @@
 // and a start that fails for the page's own reasons says so. UPUTE's page:
 // the second page follows the first, its start in view, then a way to read
 // the text again.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, fileAddress,
+    test, top, example, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, fileAddress,
     pageAddress, together,
 } from './common.mjs';
 

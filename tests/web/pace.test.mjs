@@ -10,10 +10,10 @@
 // with any others due by then, and shown at that refresh: over 5 s each
 // page comes at a refresh, less than a refresh after its time, so that the
 // pages keep to 70 (140) a second without drifting.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    startBrowser, stopBrowser, openPage, closePage, canvasPixels, withScratch, headless, pngRgba, difference, together,
+    test, startBrowser, stopBrowser, openPage, closePage, canvasPixels, withScratch, headless, pngRgba, difference, together,
 } from './common.mjs';
 
 let env;

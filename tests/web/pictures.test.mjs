@@ -1,9 +1,9 @@
 // The same program, the same picture: each animation's page against the
 // native program on the headless device, pixel for pixel and call for call.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
+    test, animations, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded,
     canvasPixels, pageTrace, withScratch, headless, pngRgba, difference, pageAddress, example,
     together, drive, refreshes,
 } from './common.mjs';

@@ -1,9 +1,9 @@
 // The picture's place: 640 x 350 stretched to 4:3 with sharp pixels, and in
 // full screen (the button and Alt+Enter) the largest 4:3 place with black
 // borders on the screen's other shape; Alt+Enter does not reach the program.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress } from './common.mjs';
+import { test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress } from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });
