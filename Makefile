@@ -33,25 +33,31 @@ DESTDIR ?=
 export PREFIX DESTDIR
 WERROR := $(if $(CI),ON,OFF)
 
-# make test runs its phases side by side: as many jobs as JOBS, unless make
-# was given a number of its own (make -j4 test), output held and shown target
-# by target so that the phases' lines do not mix, and the other phases run
-# on when one fails, which still fails make test.
+# make test runs its phases side by side, each recipe at once (eight job
+# slots, more than it ever runs together), unless make was given a number of
+# its own (make -j4 test); output held and shown target by target so that
+# the phases' lines do not mix, and the other phases run on when one fails,
+# which still fails make test.
 given_jobs := $(filter-out -j,$(filter -j%,$(MAKEFLAGS)))
 MAKEFLAGS += --no-print-directory
 ifneq ($(filter test,$(MAKECMDGOALS)),)
-MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j$(JOBS))
+MAKEFLAGS += -k -Otarget $(if $(given_jobs),,-j8)
 endif
-# The builds share make's job slots when there are some (make -jN), and take
-# JOBS of their own otherwise; their lines are marked + so that the slots
-# reach them.
-build_jobs = $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),,-j $(JOBS))
+# The builds share make's job slots when it was given a number (make -jN),
+# their lines marked + so that the slots reach them. Otherwise each takes
+# jobs of its own, outside make's slots, which then never wait for a build
+# to give one back: JOBS, and in make test, where three builds share the
+# machine, half of JOBS and one more each.
+BUILD_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$(($(JOBS) / 2 + 1))),$(JOBS))
+build_env = $(if $(given_jobs),,$(outside_make))
+build_jobs = $(if $(given_jobs),,-j $(BUILD_JOBS))
 # A nested build (CPack's) is kept out of make's job slots: it is given none
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # The test runs take JOBS tests at a time; in make test, where three of them
-# share the machine, a third of JOBS each (at least one).
-TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
+# share the machine, a third of JOBS each and one more (at least two): most
+# tests spend their time waiting, for a window, a page or a program.
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3 + 1))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
@@ -89,12 +95,12 @@ configure: deps-native $(if $(with_tests),deps-check)
 # fuzzers, the benchmark, the package's files).
 programs: configure
 	$(call stamp,start)
-	+cmake --build build --target programs icongen $(build_jobs)
+	+$(build_env) cmake --build build --target programs icongen $(build_jobs)
 	$(call stamp,end)
 
 build: programs
 	$(call stamp,start)
-	+cmake --build build $(build_jobs)
+	+$(build_env) cmake --build build $(build_jobs)
 	$(call stamp,end)
 
 run: programs
@@ -109,17 +115,15 @@ run: programs
 check: deps-native deps-check
 	cmake -S . -B build/dev -DKYMO_WERROR=$(WERROR) -DBUILD_TESTING=ON -DKYMO_BENCH=OFF \
 		-DKYMO_LINK_OPTIMISE=OFF >/dev/null
-	+cmake --build build/dev --target tests $(build_jobs)
+	+$(build_env) cmake --build build/dev --target tests $(build_jobs)
 	cd build/dev && $(CTEST) -LE 'window|install|slow'
 
-# In make test the three builds run first, side by side, and then the three
-# test runs, so that no test that waits for a window or a page shares the
-# machine with a compiler.
+# In make test the three builds run side by side, and each test run starts
+# as soon as its build is there: the plain build's and the browser's while
+# the sanitizers' build goes on. No test needs a free processor: each waits
+# for what it needs to see, within its bound.
 test: test-plain test-asan test-web
 	@sh tools/times.sh build/times
-ifneq ($(filter test,$(MAKECMDGOALS)),)
-test-plain test-asan test-web: build build-asan web
-endif
 
 test-plain: build
 	$(call stamp,start)
@@ -130,7 +134,7 @@ test-plain: build
 build-asan: deps-check
 	$(call stamp,start)
 	cmake -S . -B build/asan -DKYMO_SANITIZE=ON -DKYMO_BENCH=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build/asan $(build_jobs)
+	+$(build_env) cmake --build build/asan $(build_jobs)
 	$(call stamp,end)
 
 test-asan: build-asan
@@ -172,7 +176,7 @@ web-config: deps-web
 
 web: web-config programs
 	$(call stamp,start)
-	+$(EMENV) cmake --build build/emscripten $(build_jobs)
+	+$(build_env) $(EMENV) cmake --build build/emscripten $(build_jobs)
 	$(call stamp,end)
 
 serve: web
@@ -215,7 +219,7 @@ uninstall:
 # says if it is set.
 deb: deps-package
 	cmake -S . -B build/deb -DBUILD_TESTING=OFF -DKYMO_WERROR=$(WERROR) >/dev/null
-	+cmake --build build/deb $(build_jobs)
+	+$(build_env) cmake --build build/deb $(build_jobs)
 	epoch=$$(git log -1 --format=%ct 2>/dev/null) && export SOURCE_DATE_EPOCH=$$epoch; \
 	$(outside_make) cpack -G DEB --config build/deb/CPackConfig.cmake -B build
 

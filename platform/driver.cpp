@@ -5,10 +5,11 @@
 // more than once; its last value counts. A byte order mark at the start and
 // lines that end in CR LF are accepted; a NUL byte anywhere is a bad line.
 // Only a regular file of at most 64 KiB is read, and no output (trace,
-// record, frames) may name the driver file itself, nor may two name one
-// file (frames by the folder's own path). Every error names the file and
-// line, in the file's own language (its `language` lines: Croatian in the
-// programs' 7-bit encoding, since it is printed after "Gre{ka: ", or
+// record, frames, sums) may name the driver file itself, nor may two name
+// one file (frames by the folder's own path), nor may the trace, the
+// recording or the sums be in the frames' folder. Every error names the
+// file and line, in the file's own language (its `language` lines: Croatian
+// in the programs' 7-bit encoding, since it is printed after "Gre{ka: ", or
 // English), with each byte outside 0x20 to 0x7E shown as \xHH.
 #include "driver.h"
 #include "keys.h"
@@ -382,7 +383,7 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     s.language = r == driver_ok ? language_of(text) : 0;
     const Texts &x = texts[s.language];
     // The line of the value that counts, for each output.
-    int line = 0, trace_at = 0, record_at = 0, frames_at = 0;
+    int line = 0, trace_at = 0, record_at = 0, frames_at = 0, sums_at = 0;
     for (size_t p = 0; r == driver_ok && p < text.size();) {
         size_t e = text.find('\n', p);
         std::string raw = text.substr(p, e == std::string::npos ? std::string::npos : e - p);
@@ -461,12 +462,19 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             std::string why;
             if (!parse_keys(value, s.keys, why, s.language))
                 err = where + "keys: " + why, ok = false;
-        } else if (key == "trace" || key == "frames" || key == "record") {
+        } else if (key == "trace" || key == "frames" || key == "record" || key == "sums") {
+            std::string &output = key == "trace"    ? s.trace
+                                  : key == "frames" ? s.frames
+                                  : key == "record" ? s.record
+                                                    : s.sums;
             if (value.empty())
                 err = where + x.empty + key, ok = false;
             else
-                (key == "trace" ? s.trace : key == "frames" ? s.frames : s.record) = value;
-            (key == "trace" ? trace_at : key == "frames" ? frames_at : record_at) = line;
+                output = value;
+            (key == "trace"    ? trace_at
+             : key == "frames" ? frames_at
+             : key == "record" ? record_at
+                               : sums_at) = line;
         } else {
             err = where + x.unknown + key + "\"";
             ok = false;
@@ -476,7 +484,8 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
     }
     // No output may write into the driver file itself, nor two into one
     // file: a recording over VGA.DRV, a trace inside a GIF, frames made in
-    // the place of a recording. Checked before any of them is opened.
+    // the place of a recording, sums over the trace. Checked before any of
+    // them is opened.
     if (r == driver_ok) {
         Identity driver;
         driver.exists = driver.regular = true;
@@ -490,6 +499,7 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
             {"trace", trace_at, identity(s.trace)},
             {"record", record_at, identity(s.record)},
             {"frames", frames_at, identity(s.frames)},
+            {"sums", sums_at, identity(s.sums)},
         };
         auto where = [&](int at) { return std::string(path) + x.line + std::to_string(at) + ": "; };
         for (const Output &o : outputs)
@@ -506,10 +516,10 @@ DriverFile read_driver(const char *path, Settings &s, std::string &err) {
                           std::to_string(other.at);
                     r = driver_bad;
                 }
-        // The trace or the recording in the frames' folder, where a frame
-        // may take its name: the later line is refused too.
+        // The trace, the recording or the sums in the frames' folder, where
+        // a frame may take its name: the later line is refused too.
         const Output &frames = outputs[2];
-        for (const Output &o : {outputs[0], outputs[1]})
+        for (const Output &o : {outputs[0], outputs[1], outputs[3]})
             if (r == driver_ok && o.at && frames.at && o.id.folder == frames.id.itself) {
                 err =
                     o.at > frames.at

@@ -31,6 +31,7 @@ struct Settings {
     std::string trace;          // file for the call trace, "" for none
     std::string frames;         // folder for the frames, "" for none
     std::string record;         // animated GIF file, "" for none
+    std::string sums;           // file for the frames' sums (outputs.h), "" for none
     double length = 0;          // the string's length in metres, the 600 px
                                 // from its first point to its last; 0: none
     int language = 0;           // the texts' language: 0 Croatian (hr), 1 English (en)
@@ -41,8 +42,8 @@ struct Settings {
 // Reads the driver file at path into s: a regular file of at most 64 KiB,
 // which may start with a byte order mark and end its lines in CR LF. On
 // error (another kind of file, a larger one, a NUL byte, a bad line, trace,
-// record or frames naming the file itself or one file, the trace or the
-// recording inside the frames folder; names compared by their real
+// record, frames or sums naming the file itself or one file, the trace, the
+// recording or the sums inside the frames folder; names compared by their real
 // folders, so that a linked folder hides no clash) sets err to a text
 // that names the file and line, each byte outside 0x20 to 0x7E as \xHH: in
 // the language that the file's own `language` lines choose (language.h),
@@ -62,7 +63,7 @@ constexpr size_t max_line = 4094;
 bool parse_keys(const std::string &script, std::vector<KeyGroup> &groups, std::string &err,
                 int language = 0);
 
-// Opens an output that the driver file names (trace, record, a frame) for
+// Opens an output that the driver file names (trace, record, sums, a frame) for
 // writing from its start, as safely as the driver file is read: a new file
 // is made, an existing regular file emptied. A FIFO, a socket, a folder or a
 // device is refused without waiting and without a byte written to it (a

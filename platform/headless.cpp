@@ -7,7 +7,7 @@
 // which no keyboard can end here, finds Esc. Once the driver file's limit of
 // polls (kbhit calls) have found no key, counted over the whole run, the
 // waits of the key script among them, the next one finds Esc, so that no
-// headless run goes on for ever and none writes more frames, trace or
+// headless run goes on for ever and none writes more frames, sums, trace or
 // recording than the limit's worth, whatever its script says.
 //
 // The device keys of the key script act as the window's keys do. A pause

@@ -8,14 +8,25 @@
 
 namespace layer {
 
-// outputs_open opens the trace and the recording and makes the frames'
-// folder, or returns false with err set, every file as it was (one made for
-// it removed); write_frame writes the visual page as the next frame,
-// numbered from 000001 in each graphics mode. A frame that cannot be written
-// is said once on the error output and removed, and no further frame is
-// written.
+// outputs_open opens the trace, the sums' file and the recording and makes
+// the frames' folder, or returns false with err set, every file as it was
+// (one made for it removed); the trace, once open, goes on through the
+// later graphics modes, the sums' file is made anew for each. write_frame
+// takes the visual page as the next frame, numbered from 000001 in each
+// graphics mode: the frames write it as the PNG file NUMBER.png, and the
+// sums' file receives the line "NUMBER CRC", NUMBER in 6 digits and CRC the
+// CRC-32 of zlib and PNG in 8 lowercase hex digits of the page as RGB
+// bytes: 640 x 350 pixels row by row from the top left, 3 bytes a pixel,
+// the 8-bit red, green and blue of its palette colour (widen, pages.h), as
+// the PNG file holds them. A frame that cannot be written is said once on
+// the error output and removed, and no further frame is written; a sums'
+// file that cannot be written is said once, written no further and removed
+// (a regular file: a device stays), and fails the run as a lost trace does
+// (output_lost, trace.h). sums_close writes the sums out and closes their
+// file, at the end of each graphics mode.
 bool outputs_open(std::string &err);
 void write_frame();
+void sums_close();
 // The name of the n-th picture that the program named program saves on the
 // screen's Print Screen key: NAME-0001.png, NAME-0002.png and so on; with
 // ext "gif", of the n-th recording of its recording key.

@@ -66,7 +66,7 @@ void take_rows(bool all, int &top, int &bottom) {
         uint8_t *b = presented[y];
         uint32_t parts = 0;
         if (!row_presented[visual][y]) {
-            for (int x = 0; x < W; x += 32) {
+            for (size_t x = 0; x < W; x += 32) {
                 uint64_t u[4], v[4];
                 std::memcpy(u, a + x, 32);
                 std::memcpy(v, b + x, 32);
@@ -91,8 +91,8 @@ void take_rows(bool all, int &top, int &bottom) {
 }
 
 // The end of the graphics mode, however the program ends (closegraph, exit,
-// a signal): the recording finished, the trace written out, the device
-// closed.
+// a signal): the recording finished, the trace and the sums written out,
+// the device closed.
 void leave_graphics() {
     // The outputs are finished before the device goes, and the graphics are
     // marked closed first: should closing the window end the program (an X
@@ -104,6 +104,7 @@ void leave_graphics() {
         record_close(device->now());
     }
     trace_flush();
+    sums_close();
     if (open)
         device->close();
 }
@@ -222,8 +223,8 @@ const char *grapherrormsg(int code) {
 void closegraph() {
     trace("closegraph", {});
     leave_graphics();
-    // A run that lost its trace or a recording fails: the messages of the
-    // outputs have said which.
+    // A run that lost its trace, its sums or a recording fails: the
+    // messages of the outputs have said which.
     if (output_lost)
         std::exit(1);
 }

@@ -30,9 +30,9 @@ std::string printable(const std::string &text);
 // between two lines. A trace that cannot be written is said once on the error
 // output, written no further and removed.
 extern FILE *trace_file;
-// An output whose loss fails the run, the trace or a recording, could not be
-// written: closegraph then ends the program with status 1 (the messages of
-// the outputs have said which).
+// An output whose loss fails the run, the trace, the sums (outputs.h) or a
+// recording, could not be written: closegraph then ends the program with
+// status 1 (the messages of the outputs have said which).
 extern bool output_lost;
 // The trace written out (at the end of the graphics mode, and where the
 // device lets others read it as it goes).

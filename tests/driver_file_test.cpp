@@ -112,6 +112,20 @@ TEST_F(DriverFile, RefusedFilesAndLinesAreNamedWithTheirBytesShownSafely) {
              write_file("x", "");
          },
          "VGA.DRV, redak 2: trace je ista datoteka kao record u retku 1"},
+        {"sums over the driver file", "device = headless\nsums = ./VGA.DRV\n", nullptr,
+         "VGA.DRV, redak 2: sums je sama datoteka VGA.DRV"},
+        {"sums and trace into one new file", "trace = s.txt\nsums = out/../s.txt\n", nullptr,
+         "VGA.DRV, redak 2: sums je ista datoteka kao trace u retku 1"},
+        {"a recording over existing sums", "",
+         [] {
+             write_file("VGA.DRV", "sums = x\nrecord = x\n");
+             write_file("x", "");
+         },
+         "VGA.DRV, redak 2: record je ista datoteka kao sums u retku 1"},
+        {"sums in the place of frames", "frames = x/\nsums = x\n", nullptr,
+         "VGA.DRV, redak 2: sums je ista datoteka kao frames u retku 1"},
+        {"sums in the frames folder", "frames = x\nsums = x/000001.png\n", nullptr,
+         "VGA.DRV, redak 2: sums je u direktoriju frames iz retka 1"},
         {"a limit below 0", "limit = -1\n", nullptr,
          "VGA.DRV, redak 1: neispravna vrijednost \"-1\" za limit (cijeli broj od 0 do "
          "999999999)"},
@@ -224,6 +238,9 @@ TEST_F(DriverFile, FilesFromOtherEditorsAndSeparateOutputsAreAccepted) {
          "/dev/null", "/dev/null"},
         {"frames in a folder beside the recording", "frames = x.gif.d\nrecord = x.gif\n", false, "",
          "x.gif"},
+        {"sums beside the frames folder", "frames = f\nsums = f.txt\n", false, "", ""},
+        {"sums and the trace both into a device", "sums = /dev/null\ntrace = /dev/null\n", false,
+         "/dev/null", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

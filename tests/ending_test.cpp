@@ -166,9 +166,10 @@ TEST(Ending, ATraceThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
 
 TEST(Ending, AnOutputOnAFullDiskIsSaidOnceAndRemoved) {
     // Files of at most 1,000 bytes, as a disk that is full holds no more:
-    // no frame, trace or recording of a run fits. Each output that fails is
-    // said once, in the programs' words alone, and its file removed; a lost
-    // trace or recording fails the run, lost frames do not.
+    // no frame, trace or recording of a run fits, nor the sums of 100 polls.
+    // Each output that fails is said once, in the programs' words alone, and
+    // its file removed; a lost trace, sums or recording fails the run, lost
+    // frames do not.
     struct {
         const char *what, *setting;
         int status;
@@ -186,6 +187,12 @@ TEST(Ending, AnOutputOnAFullDiskIsSaidOnceAndRemoved) {
          "VGA.DRV record: the recording cannot be written\n", "r.gif"},
         {"frames, in English", "language = en\nkeys = space\nframes = f", 0,
          "VGA.DRV frames: picture f/000001.png cannot be written\n", "f/000001.png"},
+        // The sums of a frame are 16 bytes: 100 polls of a run show more
+        // than 62 pages.
+        {"the sums", "keys = space\nlimit = 100\nsums = s.txt", 1,
+         "VGA.DRV sums: zbrojevi s.txt se ne mogu zapisati\n", "s.txt"},
+        {"the sums, in English", "language = en\nkeys = space\nlimit = 100\nsums = s.txt", 1,
+         "VGA.DRV sums: sums s.txt cannot be written\n", "s.txt"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

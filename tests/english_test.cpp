@@ -290,6 +290,12 @@ TEST(English, TheConsolesMessagesInBothLanguages) {
          1,
          "Gre{ka: direktorij slika /proc/kymo-none se ne mo`e napraviti\n" + other_hr,
          "Error: frames folder /proc/kymo-none cannot be made\n" + prompt_en},
+        {"KYMO-COR",
+         {"10", "50", "2.5", "45", "50", "1.97", "51", "4", "1", "15", "50", "3"},
+         "device = headless\nsums = /proc/kymo-none\n",
+         1,
+         "Gre{ka: datoteka zbrojeva /proc/kymo-none se ne mo`e otvoriti\n" + other_hr,
+         "Error: sums file /proc/kymo-none cannot be opened\n" + prompt_en},
         {"KYMO-CTR",
          {"10", "50", "2.5", "45", "50", "1.97", "51", "4", "1", "15", "50", "3"},
          "device = headless\nrecord = x\nframes = ./x\n",
@@ -388,6 +394,12 @@ TEST(English, TheDriverFilesErrorsInEnglish) {
         {"language = en\nkeys = @0\n", "2: keys: bad call number \"@0\""},
         {"language = en\nkeys = shift\n", "2: keys: unknown key \"shift\""},
         {"language = en\nrecord = " + path + "\n", "2: record is the file " + path + " itself"},
+        {"language = en\nsums = " + path + "\n", "2: sums is the file " + path + " itself"},
+        {"language = en\ntrace = t\nsums = ./t\n", "3: sums is the same file as trace in line 2"},
+        {"language = en\nframes = f\nsums = f/s.txt\n",
+         "3: sums is in the frames folder of line 2"},
+        {"language = en\nsums = f/s.txt\nframes = f/\n",
+         "3: frames is the folder of the file sums of line 2"},
         // The last language line that says hr or en counts; one that says
         // anything else is refused in the language chosen.
         {"language = hr\nlanguage = en\nlanguage = de\n", "3: bad value \"de\" for language (hr or "

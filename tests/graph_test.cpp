@@ -1,5 +1,5 @@
 // initgraph and the driver file, the key script of the headless device, the
-// call trace and the frames.
+// call trace, the frames and their sums.
 #include "conio.h"
 #include "driver.h"
 #include "graphics.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -262,4 +263,59 @@ TEST_F(Graph, FramesAreCompressedAtZlibsFastestLevel) {
     ASSERT_GT(png.size(), idat + 6);
     EXPECT_EQ((uint8_t)png[idat + 4], 0x78); // deflate, 32 KiB window
     EXPECT_EQ((uint8_t)png[idat + 5] >> 6, 0) << "level bits of " << +(uint8_t)png[idat + 5];
+}
+
+// The sums: a line for each frame, at the moments the frames are written,
+// with or without them: its number as the frames name it and the CRC-32 of
+// its picture as RGB bytes, here worked out by zlib from the frame's PNG
+// file, its indices through the file's own palette.
+TEST_F(Graph, EachFramesSumIsTheCrcOfItsPictureInRgb) {
+    auto draw = [] {
+        setrgbpalette(3, 37, 0, 63); // 37 widened: 37 x 4 + 37 / 16 = 150
+        setcolor(3);
+        line(0, 0, 9, 0);
+        setvisualpage(0); // 000001
+        setactivepage(1);
+        setcolor(5);
+        line(0, 1, 0, 1);
+        getch();          // no key waiting: 000002, still page 0
+        setvisualpage(1); // 000003
+        setrgbpalette(5, 1, 2, 3);
+        setvisualpage(1); // 000004, the palette changed alone
+        closegraph();
+    };
+    driver("device = headless\nframes = shots\nsums = sums.txt\nkeys = @1 x\n");
+    ASSERT_EQ(open(), 0);
+    draw();
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 4; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shots/%06d.png", n);
+        std::vector<uint8_t> px, pal;
+        int w, h;
+        ASSERT_TRUE(read_png(name, px, w, h, &pal)) << name;
+        ASSERT_EQ(px.size(), 640u * 350);
+        std::vector<uint8_t> rgb;
+        for (uint8_t i : px)
+            rgb.insert(rgb.end(), pal.begin() + 3 * i, pal.begin() + 3 * i + 3);
+        if (n <= 2) { // page 0: pixel 9 of the line in colour 3
+            EXPECT_EQ(std::vector<uint8_t>(rgb.begin() + 27, rgb.begin() + 30),
+                      (std::vector<uint8_t>{150, 0, 255}));
+        }
+        std::snprintf(name, sizeof name, "%06d %08lx", n,
+                      crc32(0, rgb.data(), (unsigned)rgb.size()));
+        lines.push_back(name);
+    }
+    EXPECT_FALSE(std::filesystem::exists("shots/000005.png"));
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    EXPECT_EQ(read_file("sums.txt"), all);
+    // Without the frames, a mode of its own, the sums' file made anew.
+    std::filesystem::remove_all("shots");
+    driver("device = headless\nsums = sums.txt\nkeys = @1 x\n");
+    ASSERT_EQ(open(), 0);
+    draw();
+    EXPECT_EQ(read_file("sums.txt"), all);
+    EXPECT_FALSE(std::filesystem::exists("shots"));
 }

@@ -186,7 +186,8 @@ std::vector<Call> parse_trace(const std::string &text) {
     return calls;
 }
 
-bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h) {
+bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h,
+              std::vector<uint8_t> *palette) {
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
@@ -201,6 +202,15 @@ bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int
     png_read_info(png, info);
     w = (int)png_get_image_width(png, info);
     h = (int)png_get_image_height(png, info);
+    if (palette) {
+        png_colorp colours = nullptr;
+        int n = 0;
+        palette->clear();
+        if (png_get_PLTE(png, info, &colours, &n) & PNG_INFO_PLTE)
+            for (int i = 0; i < n; i++)
+                palette->insert(palette->end(),
+                                {colours[i].red, colours[i].green, colours[i].blue});
+    }
     png_set_packing(png);
     png_read_update_info(png, info);
     pixels.assign((size_t)w * h, 0);

@@ -81,8 +81,10 @@ bool wait_child(pid_t pid, int timeout_ms, int &status, int options = 0);
 // Parses a trace file's text.
 std::vector<Call> parse_trace(const std::string &text);
 
-// Reads an indexed PNG written by the frames setting: 640 x 350 indices.
-bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h);
+// Reads an indexed PNG written by the frames setting: 640 x 350 indices;
+// with palette, also its palette, 3 bytes (red, green, blue) an entry.
+bool read_png(const std::string &path, std::vector<uint8_t> &pixels, int &w, int &h,
+              std::vector<uint8_t> *palette = nullptr);
 
 // A page of 640 x 350 indices as a saved picture of w x h: each pixel the
 // page pixel under its centre, as the window places a page in a place of

@@ -81,6 +81,13 @@ TEST(StartUp, OutputsInOneFileAreRefusedBeforeAnyIsOpened) {
          "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
         {"record = " + dir + "/f/a.gif\nframes = " + dir + "/f",
          "VGA.DRV, redak 3: frames je direktorij datoteke record iz retka 2"},
+        // The sums too, and over the old recording.
+        {"frames = " + dir + "/link\nsums = " + dir + "/real/s.txt",
+         "VGA.DRV, redak 3: sums je u direktoriju frames iz retka 2"},
+        {"sums = " + dir + "/f/s.txt\nframes = " + dir + "/f",
+         "VGA.DRV, redak 3: frames je direktorij datoteke sums iz retka 2"},
+        {"record = " + old + "\nsums = " + dir + "/link/../a.gif",
+         "VGA.DRV, redak 3: sums je ista datoteka kao record u retku 2"},
         {"frames = " + dir + "/link\nrecord = " + dir + "/real/000001.png",
          "VGA.DRV, redak 3: record je u direktoriju frames iz retka 2"},
         // Two names of one new file, through a linked folder.
@@ -117,6 +124,9 @@ TEST(StartUp, AnOutputThatIsNoFileIsRefusedWithoutWaiting) {
         {"a recording into a FIFO with no reader", "record = p",
          [](const std::string &d) { mkfifo((d + "/p").c_str(), 0644); }, 1,
          "Gre{ka: datoteka snimke p nije obi~na datoteka", ""},
+        {"sums into a FIFO with no reader", "sums = p",
+         [](const std::string &d) { mkfifo((d + "/p").c_str(), 0644); }, 1,
+         "Gre{ka: datoteka zbrojeva p nije obi~na datoteka", ""},
         {"a recording into a folder", "record = d",
          [](const std::string &d) { mkdir((d + "/d").c_str(), 0755); }, 1,
          "Gre{ka: datoteka snimke d nije obi~na datoteka", ""},
@@ -162,6 +172,10 @@ TEST(StartUp, AStartRefusedForAnOutputLeavesEveryFileAsItWas) {
         {"trace = old.txt\nrecord = new.gif\nframes = old.gif/f",
          "direktorij slika old.gif/f se ne mo`e napraviti"},
         {"record = old.gif\nframes = no/such/f", "direktorij slika no/such/f se ne mo`e napraviti"},
+        {"sums = old.txt\nrecord = d", "datoteka snimke d nije obi~na datoteka"},
+        {"trace = old.txt\nsums = new.txt\nframes = old.gif/f",
+         "direktorij slika old.gif/f se ne mo`e napraviti"},
+        {"sums = d", "datoteka zbrojeva d nije obi~na datoteka"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting);

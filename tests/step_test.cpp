@@ -5,7 +5,6 @@
 #include "harness.h"
 
 #include "gif_read.h"
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,9 +36,19 @@ std::vector<std::string> lines(const std::vector<Call> &trace) {
 }
 
 Outcome run(const char *program, const std::vector<std::string> &args, const std::string &keys,
-            const std::string &more = "") {
+            const std::string &more = "", const char *output = "frames = f") {
     return run_program(program, args,
-                       "device = headless\nframes = f\nkeys = " + keys + "\n" + more);
+                       std::string("device = headless\n") + output + "\nkeys = " + keys + "\n" +
+                           more);
+}
+
+// The sums of a run's frames (sums = s.txt), a line each.
+std::vector<std::string> sums(const Outcome &r) {
+    std::vector<std::string> all;
+    std::string text = read_file(r.dir + "/s.txt");
+    for (size_t p = 0, e; (e = text.find('\n', p)) != std::string::npos; p = e + 1)
+        all.push_back(text.substr(p, e - p));
+    return all;
 }
 
 const std::vector<std::string> example = {"10", "50", "2.5", "45", "50", "1.97",
@@ -48,9 +57,9 @@ const std::vector<std::string> example = {"10", "50", "2.5", "45", "50", "1.97",
 } // namespace
 
 // Each case a run with the device keys and the same run without them. Their
-// frames are compared as the files' bytes: one encoder with one setting
-// writes equal pages as equal files, and the files carry nothing else (no
-// time), so that no picture needs decoding.
+// frames are compared by their sums (sums = s.txt): a line for each frame,
+// its number and the CRC-32 of its picture, so that no picture is written
+// or decoded.
 struct Case {
     const char *name, *program;
     std::vector<std::string> args;
@@ -67,22 +76,15 @@ class DeviceKeys : public ::testing::TestWithParam<Case> {};
 TEST_P(DeviceKeys, TheFramesAndTheTraceAreThoseOfThePlainRun) {
     const Case &c = GetParam();
     SCOPED_TRACE(std::string(c.program) + ": " + c.with);
-    Outcome plain = run(c.program, c.args, c.plain);
-    Outcome with = run(c.program, c.args, c.with);
+    Outcome plain = run(c.program, c.args, c.plain, "", "sums = s.txt");
+    Outcome with = run(c.program, c.args, c.with, "", "sums = s.txt");
     ASSERT_EQ(plain.status, 0);
     ASSERT_EQ(with.status, 0);
-    size_t n = 0;
-    for (;; n++) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/f/%06zu.png", n + 1);
-        bool a = std::filesystem::exists(plain.dir + name),
-             b = std::filesystem::exists(with.dir + name);
-        ASSERT_EQ(a, b) << "frame " << n + 1;
-        if (!a)
-            break;
-        ASSERT_TRUE(read_file(plain.dir + name) == read_file(with.dir + name)) << "frame " << n + 1;
-    }
-    EXPECT_GT(n, 100u);
+    std::vector<std::string> a = sums(plain), b = sums(with);
+    for (size_t k = 0; k < a.size() && k < b.size(); k++)
+        ASSERT_EQ(a[k], b[k]) << "frame " << k + 1;
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 100u);
     EXPECT_EQ(lines(plain.trace), lines(with.trace));
 }
 

@@ -36,7 +36,7 @@
 //
 // The browser edition writes no files of its own: no PNG frames (png.cpp:
 // each is said once on the error output as a frame that cannot be written),
-// and a driver file's recording stays in the page's memory.
+// and a driver file's recording and sums stay in the page's memory.
 //
 // What the frame says for the lesson's tools reaches the page as it changes
 // (the run's state, for the live text) or when the page asks (page.cpp).

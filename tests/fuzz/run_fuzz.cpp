@@ -9,8 +9,8 @@
 // but at most 20, so that each run is short; a line "#! fsize=N" in it,
 // which the driver file reads as a comment, limits the size of the files
 // the run writes to N bytes (RLIMIT_FSIZE, SIGXFSZ ignored), as a full disk
-// does. An output (trace, frames, record) whose name leaves the scratch
-// folder (an absolute path, a "..") is left out as a comment.
+// does. An output (trace, frames, record, sums) whose name leaves the
+// scratch folder (an absolute path, a "..") is left out as a comment.
 //
 // Each run has a scratch folder of its own, the target's kymo-run-* in
 // $TMPDIR, made anew for each input and removed at the end: its folder w is
@@ -24,23 +24,25 @@
 //     towards the limit, and the Esc that ends the limit is one more key;
 //   - its status is one that the README lists: 0 or 1, and 2 for the
 //     parameter line of KYMO-COR and KYMO-CTR; 1 for a start that went on
-//     exactly when the trace or a recording was lost, and said so;
+//     exactly when the trace, the sums or a recording was lost, and said so;
 //   - no output grows past what the limit allows: each poll shows at most
 //     one page, each key at most one more, and the start and each wait for
 //     a key one each, so at most F = 2 (limit + K) + 8 frames; a trace of at
 //     most 64 KiB a frame (a frame's calls are a few hundred lines of some
-//     30 bytes); a recording of at most 400 KiB a picture, F + 2 of them
-//     (a picture differs from the one before only where a page was shown or
-//     the palette set, and one of 640 x 350 is at most as many codes of 12
+//     30 bytes); sums of at most F lines of 16 bytes, one a frame; a
+//     recording of at most 400 KiB a picture, F + 2 of them (a picture
+//     differs from the one before only where a page was shown or the
+//     palette set, and one of 640 x 350 is at most as many codes of 12
 //     bits, 330 KiB);
 //   - the trace is whole lines from initgraph on (two outputs in one file
-//     show there); a recording (the driver file's, or
-//     one of the key script's record) is a complete GIF that giflib reads,
+//     show there); the sums whole lines, "NUMBER CRC" in 6 and 8 digits; a
+//     recording (the driver file's, or one of the key script's record) is
+//     a complete GIF that giflib reads,
 //     640 x 350, with at least one picture; each frame a complete PNG that
 //     libpng reads, 640 x 350, and none lost (they run from 000001 on);
 //   - the error output holds no library's own text ("libpng", giflib's
-//     "Failed to ...") and at most one message about the trace and one
-//     about the frames;
+//     "Failed to ...") and at most one message about the trace, one about
+//     the sums and one about the frames;
 //   - a refused start (the parameter line refused, or initgraph failing)
 //     leaves every file as it was;
 //   - nothing is written outside the scratch folder's w, and in it no file
@@ -281,7 +283,7 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
     for (unsigned char c : err)
         if ((c < 0x20 || c > 0x7E) && c != '\n')
             fail("a control byte on the error output", err);
-    for (const char *kind : {"VGA.DRV frames:", "VGA.DRV trace:"}) {
+    for (const char *kind : {"VGA.DRV frames:", "VGA.DRV trace:", "VGA.DRV sums:"}) {
         size_t n = 0;
         for (size_t at = err.find(kind); at != std::string::npos; at = err.find(kind, at + 1))
             n++;
@@ -308,9 +310,10 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
         return;
     }
 
-    // A lost trace or recording fails the run, and the run fails only so,
-    // saying which.
+    // A lost trace, sums or recording fails the run, and the run fails only
+    // so, saying which.
     bool lost = err.find("VGA.DRV trace:") != std::string::npos ||
+                err.find("VGA.DRV sums:") != std::string::npos ||
                 err.find(": snimka se ne mo`e zapisati") != std::string::npos ||
                 err.find(": the recording cannot be written") != std::string::npos;
     if (p.main != upute && lost != (st == 1))
@@ -346,7 +349,20 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
             if ((long long)e.data.size() > 65536 * frames_bound)
                 fail("a trace larger than the limit allows", std::to_string(e.data.size()));
         }
-        if (trace && !same_node(e, s.record)) {
+        bool sums = same_node(e, s.sums);
+        if (sums) {
+            bool whole = e.data.size() % 16 == 0;
+            for (size_t at = 0; whole && at < e.data.size(); at += 16)
+                whole = e.data.find_first_not_of("0123456789", at) == at + 6 &&
+                        e.data[at + 6] == ' ' &&
+                        e.data.find_first_not_of("0123456789abcdef", at + 7) == at + 15 &&
+                        e.data[at + 15] == '\n';
+            if (!whole)
+                fail("sums that are not whole lines of a number and a CRC", path);
+            if ((long long)e.data.size() > 16 * frames_bound)
+                fail("sums larger than the limit allows", std::to_string(e.data.size()));
+        }
+        if ((trace || sums) && !same_node(e, s.record)) {
         } else if (same_node(e, s.record) ||
                    (path.find('/') == std::string::npos && name.size() == shown.size() + 8 &&
                     name.compare(0, shown.size(), shown) == 0 &&
@@ -377,6 +393,7 @@ void check_run(const Program &p, const layer::Settings &s, long long keys, const
     for (auto &[path, e] : before)
         if (!after.count(path) &&
             !(e.kind == 'f' && (real_name(work + "/" + path) == real_name(s.trace) ||
+                                real_name(work + "/" + path) == real_name(s.sums) ||
                                 real_name(work + "/" + path) == real_name(s.record))))
             fail("a file gone that no output names", path);
 }
@@ -449,7 +466,8 @@ void one_run(const uint8_t *data, size_t size) {
         size_t eq = t.find('=');
         std::string key = eq == std::string::npos ? "" : trim(t.substr(0, eq));
         std::string value = eq == std::string::npos ? "" : trim(t.substr(eq + 1));
-        if ((key == "trace" || key == "frames" || key == "record") && !inside(value))
+        if ((key == "trace" || key == "frames" || key == "record" || key == "sums") &&
+            !inside(value))
             l = "# " + l;
         if (key == "limit" && !value.empty() && value.size() <= 9 &&
             value.find_first_not_of("0123456789") == std::string::npos)
