@@ -55,9 +55,8 @@ build_jobs = $(if $(given_jobs),,-j $(BUILD_JOBS))
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # The test runs take JOBS tests at a time; in make test, where three of them
-# share the machine, a third of JOBS each and one more (at least two): most
-# tests spend their time waiting, for a window, a page or a program.
-TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3 + 1))),$(JOBS))
+# share the machine, a third of JOBS each (at least one).
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
