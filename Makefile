@@ -55,9 +55,8 @@ build_jobs = $(if $(given_jobs),,-j $(BUILD_JOBS))
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # The test runs take JOBS tests at a time; in make test, where three of them
-# share the machine, a third of JOBS each and one more (at least two): most
-# tests spend their time waiting, for a window, a page or a program.
-TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3 + 1))),$(JOBS))
+# share the machine, a third of JOBS each (at least one).
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
@@ -189,11 +188,14 @@ node_modules: package.json package-lock.json | deps-test
 	npm ci --no-audit --no-fund
 	touch node_modules
 
-# Each test file has a time limit (two minutes for each of its tests).
+# Each test has a time limit of two minutes (tests/web/common.mjs), each
+# test file one of ten. Each file runs a few pages at once in its browser,
+# and WEB_JOBS files at a time: TEST_JOBS, and at least two.
 WEB_TESTS := $(wildcard tests/web/*.test.mjs)
+WEB_JOBS := $(shell echo $$(($(TEST_JOBS) > 2 ? $(TEST_JOBS) : 2)))
 test-web: deps-test web node_modules
 	$(call stamp,start)
-	node --test --test-concurrency=$(TEST_JOBS) --test-timeout=120000 $(WEB_TESTS)
+	node --test --test-concurrency=$(WEB_JOBS) --test-timeout=600000 $(WEB_TESTS)
 	$(call stamp,end)
 
 bench-web: deps-test web node_modules

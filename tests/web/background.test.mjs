@@ -3,9 +3,9 @@
 // goes on from the same picture; a pause of the reader's own stays a pause,
 // and the start screen still waits for its key. Counted in pages shown,
 // never in time.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, difference } from './common.mjs';
+import { test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, difference } from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });

@@ -7,8 +7,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { describe, test as nodeTest } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -65,6 +67,24 @@ export async function stopBrowser({ browser, server, home }) {
     await browser.close();
     await new Promise(r => server.close(r));
     fs.rmSync(home, { recursive: true, force: true });
+}
+
+// The tests of a file, each on a page (a browser context) of its own in the
+// file's one browser, `pagesAtOnce` at a time: most of a test's time is the
+// page's own (its load, its frames), so a few pages at once keep the browser
+// busy while one waits. KYMO_WEB_PAGES sets how many; unset, one a core the
+// process may run on, from 2 to 4.
+export const pagesAtOnce = Number(process.env.KYMO_WEB_PAGES) ||
+    Math.min(4, Math.max(2, os.availableParallelism()));
+export function together(name, fn) {
+    describe(name, { concurrency: pagesAtOnce }, fn);
+}
+
+// A test of the pages, with a time limit of its own: two minutes. (The
+// runner's --test-timeout bounds each file as a whole in node 20, and a
+// file's tests together may take longer on a starved machine.)
+export function test(name, fn) {
+    return nodeTest(name, { timeout: 120000 }, fn);
 }
 
 // A fresh page whose every request and console message is watched: a
@@ -130,6 +150,33 @@ export async function untilEnded(page, timeout = 60000) {
     await page.waitForFunction(() => kymo.ended(), null, { timeout, polling: 20 });
 }
 
+// On a page opened with driven: the display refreshed, ms a refresh (a
+// display of 60 Hz unless told), until until(arg) holds in the page, checked
+// before each refresh; it fails after most refreshes. The loop runs in the
+// page, so that a refresh costs no round trip, and it counts refreshes, not
+// time, so that a slow machine takes longer but sees the same run.
+export async function drive(page, until, arg = null, { ms = 1000 / 60, most = 20000 } = {}) {
+    const done = await page.evaluate(`(async () => {
+        const until = (${until}), arg = ${JSON.stringify(arg)};
+        for (let i = 0; i < ${most}; i++) {
+            if (await until(arg))
+                return true;
+            await kymoDisplay.refresh(${ms});
+        }
+        return !!(await until(arg));
+    })()`);
+    if (!done)
+        throw new Error(`not reached after ${most} refreshes: ${until}`);
+}
+
+// On a page opened with driven: n refreshes of ms.
+export async function refreshes(page, n, ms = 1000 / 60) {
+    await page.evaluate(async ([n, ms]) => {
+        for (let i = 0; i < n; i++)
+            await kymoDisplay.refresh(ms);
+    }, [n, ms]);
+}
+
 // The canvas as RGBA bytes.
 export async function canvasPixels(page) {
     const b64 = await page.evaluate(() => {
@@ -166,22 +213,29 @@ export async function withScratch(fn) {
 // Runs the native program name with args in dir on the headless device with
 // the key script keys (and the driver file's lines more, when given),
 // collecting its frames and trace: { frames (the PNG files in order), trace
-// (lines), out (standard output), status }.
-export function headless(dir, name, args, keys, more = '') {
+// (lines), out (standard output), status }. The run is a child process of
+// its own, so that the file's other tests go on while it runs.
+const run = promisify(execFile);
+export async function headless(dir, name, args, keys, more = '') {
     let drv = 'device = headless\nframes = frames\ntrace = trace.txt\n' + more;
     if (keys !== undefined)
         drv += `keys = ${keys}\n`;
     fs.writeFileSync(path.join(dir, 'VGA.DRV'), drv);
     let out = '', status = 0;
+    const running = run(path.join(binDir, name), args, {
+        cwd: dir, encoding: 'latin1', timeout: 120000, maxBuffer: 1 << 28,
+    });
+    running.child.stdin.end();
     try {
-        out = execFileSync(path.join(binDir, name), args, {
-            cwd: dir, stdio: ['ignore', 'pipe', 'inherit'], timeout: 120000,
-        }).toString('latin1');
+        const r = await running;
+        out = r.stdout;
+        process.stderr.write(r.stderr);
     } catch (e) {
-        if (e.status === null)
+        if (typeof e.code !== 'number')
             throw e;
-        status = e.status;
-        out = e.stdout.toString('latin1');
+        status = e.code;
+        out = e.stdout;
+        process.stderr.write(e.stderr);
     }
     const framesDir = path.join(dir, 'frames');
     const frames = fs.existsSync(framesDir)

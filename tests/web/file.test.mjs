@@ -2,10 +2,10 @@
 // first frame, and nothing is fetched from elsewhere. The page takes its
 // program's WebAssembly as the script NAME-wasm.js there, and from a server
 // that does not give NAME.wasm; from one that does, NAME.wasm alone.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, canvasPixels, withScratch,
     headless, pngRgba, difference, fileAddress,
 } from './common.mjs';
 
@@ -20,7 +20,7 @@ for (const name of ['KYMO-STA', 'UPUTE']) {
         if (name === 'UPUTE') {
             assert.match(await page.textContent('#konzola'), /Valoviriziranje zaslona/);
         } else {
-            const ref = headless(dir, name, []);
+            const ref = await headless(dir, name, []);
             assert.equal(difference(await canvasPixels(page), pngRgba(ref.frames.at(-1))), null);
         }
         await closePage(page, assert);
@@ -42,7 +42,7 @@ test('the launcher lists the seven programs and its links lead to their pages', 
 });
 
 test('from a server the page takes NAME.wasm; from one without it, NAME-wasm.js', () => withScratch(async dir => {
-    const ref = headless(dir, 'KYMO-STA', []);
+    const ref = await headless(dir, 'KYMO-STA', []);
     for (const wasm of [true, false]) {
         const page = await openPage(env, 'index.html');
         const taken = [];

@@ -1,10 +1,10 @@
 // After a click or a tap on any control the keys go to the program again,
 // while Tab still moves on from that control; on a touch screen every
 // target is at least 44 x 44 CSS pixels.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace, pageAddress,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, untilEnded, pageTrace, pageAddress,
 } from './common.mjs';
 
 let env;

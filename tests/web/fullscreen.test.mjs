@@ -2,10 +2,10 @@
 // controls (pause, step, slower, faster, exit full screen), which hides
 // again by itself, and the tap does what it does outside full screen; the
 // bar's buttons do what their keys do.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress,
+    test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress,
 } from './common.mjs';
 
 let env;

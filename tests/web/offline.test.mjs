@@ -4,14 +4,14 @@
 // the network cut and the server gone every page starts again and its
 // program runs, addresses with a command line too; the suite is then
 // installable. A new build replaces the files kept.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { serve } from './serve.mjs';
 import {
-    top, webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageAddress, example,
+    test, top, webDir, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageAddress, example,
     withScratch,
 } from './common.mjs';
 

@@ -1,9 +1,9 @@
 // The picture's place: 640 x 350 stretched to 4:3 with sharp pixels, and in
 // full screen (the button and Alt+Enter) the largest 4:3 place with black
 // borders on the screen's other shape; Alt+Enter does not reach the program.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress } from './common.mjs';
+import { test, startBrowser, stopBrowser, openPage, closePage, untilWaiting, pageTrace, pageAddress } from './common.mjs';
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -19,6 +19,10 @@ const place = page => page.evaluate(() => {
         black: getComputedStyle(document.getElementById('zaslon')).backgroundColor,
     };
 });
+// Two refreshes of the display: the picture's box has been measured again
+// since the last change of its size (its ResizeObserver places the picture
+// at the first refresh after it).
+const rendered = page => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
 const inFull = (page, id) => page.waitForFunction(
     id => (document.fullscreenElement ? document.fullscreenElement.id : null) === id, id);
 
@@ -34,14 +38,14 @@ test('the picture at 4:3 in the page and in full screen, by the button and by Al
 
     await page.click('#cijeli');
     await inFull(page, 'zaslon');
-    await page.waitForTimeout(100);
+    await rendered(page);
     p = await place(page);
     // 1000 x 500: a place of 666 x 500 in the middle, black on both sides.
     assert.deepEqual(p.box, [1000, 500]);
     assert.deepEqual(p.canvas.map(Math.round), [167, 0, 666, 500]);
     // 600 x 900: 600 x 450, black above and below.
     await page.setViewportSize({ width: 600, height: 900 });
-    await page.waitForTimeout(100);
+    await rendered(page);
     assert.deepEqual((await place(page)).canvas.map(Math.round), [0, 225, 600, 450]);
 
     await page.keyboard.press('Alt+Enter');
