@@ -55,8 +55,9 @@ build_jobs = $(if $(given_jobs),,-j $(BUILD_JOBS))
 # of make's settings, whose slots it could not reach.
 outside_make := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
 # The test runs take JOBS tests at a time; in make test, where three of them
-# share the machine, a third of JOBS each (at least one).
-TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$((($(JOBS) + 2) / 3))),$(JOBS))
+# share the machine, a third of JOBS each, and at least two, since most of
+# the tests of the plain and the sanitizers' builds spend their time waiting.
+TEST_JOBS := $(if $(filter test,$(MAKECMDGOALS)),$(shell echo $$(( ($(JOBS) + 2) / 3 > 2 ? ($(JOBS) + 2) / 3 : 2 ))),$(JOBS))
 CTEST := $(outside_make) ctest --output-on-failure -j $(TEST_JOBS)
 
 .PHONY: all deps-native deps-package deps-web deps-check deps-test configure programs build \
@@ -118,11 +119,16 @@ check: deps-native deps-check
 	cd build/dev && $(CTEST) -LE 'window|install|slow'
 
 # In make test the three builds run side by side, and each test run starts
-# as soon as its build is there: the plain build's and the browser's while
-# the sanitizers' build goes on. No test needs a free processor: each waits
-# for what it needs to see, within its bound.
+# as soon as its build is there, the browser's once the plain build is there
+# too: its pages keep the processors busy, and on a machine of few cores
+# they would hold back the plain build, whose tests spend most of their time
+# waiting for a window or a program. No test needs a free processor: each
+# waits for what it needs to see, within its bound.
 test: test-plain test-asan test-web
 	@sh tools/times.sh build/times
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+test-web: | build
+endif
 
 test-plain: build
 	$(call stamp,start)
