@@ -1,5 +1,6 @@
-// The lesson's figures of one program (this file is built once for each,
-// linked with its own table and parameters): the text that the window and
+// The lesson's figures of one program (this file is compiled once and linked
+// with each program's own table and parameters, and lesson_program.cpp,
+// which names the program): the text that the window and
 // the page show, held against what the test measures itself on the strings
 // that a headless run of the same command line draws (its trace): each
 // wave's wavelength, period, direction and front, the sum's largest
@@ -13,14 +14,18 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace kymo {
+
+// The program linked in, as its file is named (lesson_program.cpp).
+extern const char *const lesson_program;
+
 namespace {
 
 constexpr double pi = 3.141592653589793;
 
-#ifdef KYMO_PHS
 // ---- What the pixels show (the markers of KYMO-PHS) ----------------------
 
 struct Picture {
@@ -52,8 +57,6 @@ long png_of(const Outcome &r, int frames, int k) {
     return last - frames + k;
 }
 
-#endif
-
 // ---- What the trace shows ------------------------------------------------
 
 // The samples that a headless run drew: for each run frame (from its first
@@ -84,7 +87,7 @@ struct Drawn {
 // Esc at poll `frames` + 1.
 Drawn run(const std::vector<std::string> &line, int frames, const std::string &keys = "") {
     Drawn r;
-    r.out = run_program(KYMO_PROGRAM, line,
+    r.out = run_program(lesson_program, line,
                         "device = headless\nfps = 70\nkeys = space " + keys + " @" +
                             std::to_string(frames + 1) + " esc");
     EXPECT_EQ(r.out.status, 0);
@@ -333,7 +336,7 @@ struct Said {
     std::string hr, en;
 };
 Said said(const std::vector<std::string> &args, float eighths = 0) {
-    std::vector<std::string> words = {KYMO_PROGRAM};
+    std::vector<std::string> words = {lesson_program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &w : words)
@@ -553,7 +556,7 @@ TEST_P(Figures, AgreeWithTheTrace) {
     const Case &c = GetParam();
     Said s = said(c.line);
     ASSERT_FALSE(s.hr.empty());
-    std::printf("%s %s:\n", KYMO_PROGRAM, c.name);
+    std::printf("%s %s:\n", lesson_program, c.name);
     // English says the same numbers with a decimal point.
     EXPECT_EQ(numbers(s.hr, ','), numbers(s.en, '.')) << s.hr << "\n" << s.en;
     for (size_t k = 1; k + 1 < s.hr.size(); k++)
@@ -639,18 +642,17 @@ TEST_P(Figures, AgreeWithTheTrace) {
 // KYMO-GEN's fixed wave: λ 200.28 px = 40.06 cm, v = λ / T = 200.28 / 1.879
 // s = 106.6 px/s = 0.213 m/s; KYMO-STA's nodes λ/2 = 100.14 px = 20.03 cm;
 // at 6 m a pixel is 1 cm and λ 2.00 m.
-#if defined(KYMO_GEN) || defined(KYMO_STA)
-TEST(RealUnits, TheFiguresHaveMetresBesidePixels) {
+void real_units() {
     Said plain = said({});
     layer::lesson_length(1.2);
     std::string hr = layer::lesson_text(false), en = layer::lesson_text(true);
     EXPECT_NE(hr.find("\xce\xbb = 200 px = 40,1 cm, T = 1,88 s"), std::string::npos) << hr;
     EXPECT_NE(en.find("\xce\xbb = 200 px = 40.1 cm, T = 1.88 s"), std::string::npos) << en;
     EXPECT_NE(hr.find(" px/s = 0,213 m/s"), std::string::npos) << hr;
-#ifdef KYMO_STA
-    EXPECT_NE(hr.find("\xc4\x8dvorovi svakih \xce\xbb/2 = 100 px = 20,0 cm"), std::string::npos)
-        << hr;
-#endif
+    if (std::string(lesson_program) == "KYMO-STA") {
+        EXPECT_NE(hr.find("\xc4\x8dvorovi svakih \xce\xbb/2 = 100 px = 20,0 cm"), std::string::npos)
+            << hr;
+    }
     layer::lesson_length(6);
     hr = layer::lesson_text(false);
     EXPECT_NE(hr.find("\xce\xbb = 200 px = 2,00 m"), std::string::npos) << hr;
@@ -662,13 +664,11 @@ TEST(RealUnits, TheFiguresHaveMetresBesidePixels) {
     layer::lesson_length(-1);
     EXPECT_EQ(layer::lesson_figures_said(), before + 1) << "below 0 is none, as it was";
 }
-#endif
 
 // KYMO-REF: the standing wave's nodes lie from the end where the text says:
 // the last one a node spacing from a fixed end, which is a node itself, half
 // of it from a free end, an antinode.
-#ifdef KYMO_REF
-TEST(Reflection, TheTextSaysWhereTheNodesLieFromTheEnd) {
+void nodes_from_the_end() {
     struct {
         std::vector<std::string> args;
         double part; // of the node spacing, from the end to the nearest node
@@ -692,13 +692,11 @@ TEST(Reflection, TheTextSaysWhereTheNodesLieFromTheEnd) {
             << low.back().first;
     }
 }
-#endif
 
 // KYMO-PHS after three presses of Right arrow: the sources' markers stand 3
 // x 24 pixels apart, and the text says so, with the phase 3 x 45 degrees.
-#ifdef KYMO_PHS
-TEST(PathDifference, TheTextSaysTheMarkersDistance) {
-    Outcome r = run_program(KYMO_PROGRAM, {},
+void markers_distance() {
+    Outcome r = run_program(lesson_program, {},
                             "device = headless\nfps = 70\nframes = frames\n"
                             "keys = space @600 right @601 right @602 right @610 esc");
     ASSERT_EQ(r.status, 0);
@@ -741,7 +739,7 @@ TEST(PathDifference, TheTextSaysTheMarkersDistance) {
 // (white) over each press's frames, against the amplitude that the text
 // says, and the words for reinforcement at 0/8 and 8/8, for cancellation
 // at 4/8.
-TEST(PathDifference, TheTextSaysTheResultantsAmplitude) {
+void resultants_amplitude() {
     std::string keys;
     for (int n = 1; n <= 8; n++)
         keys.append("@").append(std::to_string(400 + 200 * n)).append(" right ");
@@ -767,12 +765,44 @@ TEST(PathDifference, TheTextSaysTheResultantsAmplitude) {
         EXPECT_EQ(has(s.en, "the waves cancel each other"), n == 4) << s.en;
     }
 }
-#endif
+
+// The tests of some programs alone, each registered in those programs'
+// binaries.
+class Own : public ::testing::Test {
+  public:
+    explicit Own(void (*run)()) : body(run) {}
+    void TestBody() override { body(); }
+
+  private:
+    void (*body)();
+};
+struct OwnTest {
+    const char *programs, *suite, *name;
+    void (*body)();
+};
+const OwnTest own_tests[] = {
+    {"KYMO-GEN KYMO-STA", "RealUnits", "TheFiguresHaveMetresBesidePixels", real_units},
+    {"KYMO-REF", "Reflection", "TheTextSaysWhereTheNodesLieFromTheEnd", nodes_from_the_end},
+    {"KYMO-PHS", "PathDifference", "TheTextSaysTheMarkersDistance", markers_distance},
+    {"KYMO-PHS", "PathDifference", "TheTextSaysTheResultantsAmplitude", resultants_amplitude},
+};
+const bool own_registered = [] {
+    for (const OwnTest &t : own_tests)
+        for (std::string_view rest = t.programs; !rest.empty();) {
+            std::string_view one = rest.substr(0, rest.find(' '));
+            rest.remove_prefix(std::min(rest.size(), one.size() + 1));
+            if (one == lesson_program)
+                ::testing::RegisterTest(
+                    t.suite, t.name, nullptr, nullptr, __FILE__, __LINE__,
+                    [body = t.body]() -> ::testing::Test * { return new Own(body); });
+        }
+    return true;
+}();
 
 std::vector<Case> of_this_program() {
     std::vector<Case> r;
     for (const Case &c : cases)
-        if (std::string(c.program) == KYMO_PROGRAM)
+        if (std::string(c.program) == lesson_program)
             r.push_back(c);
     return r;
 }

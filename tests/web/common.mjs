@@ -60,7 +60,7 @@ export async function startBrowser() {
         ],
     });
     const { server, url } = await serve(webDir);
-    return { browser, server, url, home };
+    return { browser, server, url, home, idle: new Map() };
 }
 
 export async function stopBrowser({ browser, server, home }) {
@@ -69,8 +69,8 @@ export async function stopBrowser({ browser, server, home }) {
     fs.rmSync(home, { recursive: true, force: true });
 }
 
-// The tests of a file, each on a page (a browser context) of its own in the
-// file's one browser, `pagesAtOnce` at a time: most of a test's time is the
+// The tests of a file, each on a page of its own (see openPage) in the file's
+// one browser, `pagesAtOnce` at a time: most of a test's time is the
 // page's own (its load, its frames), so a few pages at once keep the browser
 // busy while one waits. KYMO_WEB_PAGES sets how many; unset, one a core the
 // process may run on, from 2 to 4.
@@ -97,24 +97,40 @@ const local = u => u.protocol === 'file:' || u.protocol === 'data:' || u.protoco
 // The instruments (instruments.js) are put into every page first, unless
 // bare is set: the page as it is shipped. The page's own texts follow the
 // browser's language: Croatian unless the test asks for another (locale);
-// the other options go to the browser context as they are (viewport,
-// hasTouch, ...). unwatched leaves out the stop on requests that would leave
-// the machine, which takes each request through the test process first (for
-// the bench's timing of the first frame). driven puts in the clock and the
-// display that the test drives (display.js).
+// the viewport is the page's, and the other options go to the browser
+// context as they are (hasTouch, ...). unwatched leaves out the stop on
+// requests that would leave the machine, which takes each request through
+// the test process first (for the bench's timing of the first frame).
+// driven puts in the clock and the display that the test drives
+// (display.js). The pages register no service worker, which would fetch the
+// whole suite behind each test's back, unless the test allows it
+// (serviceWorkers: 'allow', as the tests of the offline edition do).
 export const instruments = path.join(top, 'tests/web/instruments.js');
 const display = path.join(top, 'tests/web/display.js');
 
-export async function openPage(env, address, { bare = false, unwatched = false, driven = false, ...options } = {}) {
-    const context = await env.browser.newContext({ acceptDownloads: true, locale: 'hr-HR', ...options });
-    if (!unwatched)
-        await context.route(u => !local(u), r => r.abort());
-    if (driven)
-        await context.addInitScript({ path: display });
-    if (!bare)
-        await context.addInitScript({ path: instruments });
+// A test's page is the page of an earlier test of the file with the same
+// settings, given back by closePage, or else a fresh one: loading the next
+// address into it costs the browser a third of a fresh page in a fresh
+// context (the processes that it starts for each). Nothing of the earlier
+// test is left: closePage takes its page to about:blank, so that whatever the
+// page stores as it goes is stored, then clears the storage of every place it
+// showed (local storage, IndexedDB, caches, service workers, cookies), the
+// context's permissions and network state, and moves the mouse off the page.
+// A page that the test changed for itself (its own listeners or routes, its
+// size, a button held down: spoilers below) is closed and only its context
+// kept, for a fresh page; a test that ends without closePage (one that
+// failed) keeps both out of use.
+const spoilers = ['on', 'once', 'addListener', 'route', 'routeFromHAR', 'exposeFunction', 'exposeBinding',
+    'addInitScript', 'setViewportSize', 'emulateMedia', 'setExtraHTTPHeaders'];
+
+async function freshPage(env, context) {
     const page = await context.newPage();
-    page.problems = [];
+    page.kymoEnv = env;
+    page.on('framenavigated', f => {
+        const u = new URL(f.url());
+        if (u.protocol === 'http:' || u.protocol === 'file:')
+            page.kymoPlaces.add(u.protocol === 'file:' ? 'file://' : u.origin);
+    });
     page.on('request', r => {
         if (!local(new URL(r.url())))
             page.problems.push('request to ' + r.url());
@@ -124,6 +140,56 @@ export async function openPage(env, address, { bare = false, unwatched = false, 
             page.problems.push('console error: ' + m.text());
     });
     page.on('pageerror', e => page.problems.push('page error: ' + e.message));
+    page.kymoResize = page.setViewportSize.bind(page);
+    for (const name of spoilers) {
+        const own = page[name].bind(page);
+        page[name] = (...a) => {
+            page.kymoSpoilt = true;
+            return own(...a);
+        };
+    }
+    for (const [device, name] of [[page.mouse, 'down'], [page.keyboard, 'down']]) {
+        const own = device[name].bind(device);
+        device[name] = (...a) => {
+            page.kymoSpoilt = true;
+            return own(...a);
+        };
+    }
+    return page;
+}
+
+// The viewport is the page's own, set before each address (Playwright's 1280
+// x 720 unless the test asks for another), so that the tests of a file at
+// the classroom's many screens share their pages too.
+async function pageFor(env, settings) {
+    const key = JSON.stringify(settings);
+    const kept = env.idle && env.idle.get(key);
+    if (kept && kept.length) {
+        const { context, page } = kept.pop();
+        return page || freshPage(env, context);
+    }
+    const { unwatched, driven, bare, options } = settings;
+    const context = await env.browser.newContext({
+        acceptDownloads: true, locale: 'hr-HR', serviceWorkers: 'block', ...options,
+    });
+    context.kymoKey = key;
+    if (!unwatched)
+        await context.route(u => !local(u), r => r.abort());
+    if (driven)
+        await context.addInitScript({ path: display });
+    if (!bare)
+        await context.addInitScript({ path: instruments });
+    return freshPage(env, context);
+}
+
+export async function openPage(env, address,
+    { bare = false, unwatched = false, driven = false, viewport = { width: 1280, height: 720 }, ...options } = {}) {
+    const page = await pageFor(env, { bare, unwatched, driven, options });
+    const now = page.viewportSize();
+    if (now.width !== viewport.width || now.height !== viewport.height)
+        await page.kymoResize(viewport);
+    page.kymoPlaces = new Set();
+    page.problems = [];
     const target = address.startsWith('file:') ? address : env.url + address;
     await page.goto(target);
     return page;
@@ -133,9 +199,29 @@ export function fileAddress(name) {
     return pathToFileURL(path.join(webDir, name)).href;
 }
 
+// The page given back for the file's next test of the same settings, its
+// context cleared (see pageFor), and the page's problems checked.
 export async function closePage(page, assert) {
     const problems = page.problems;
-    await page.context().close();
+    const context = page.context();
+    const keep = !page.kymoSpoilt && !page.isClosed() && context.pages().length === 1;
+    if (!page.isClosed())
+        await page.goto('about:blank');
+    const cdp = await context.newCDPSession(context.pages()[0] || await context.newPage());
+    for (const origin of page.kymoPlaces)
+        await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'all' });
+    await cdp.detach();
+    for (const p of context.pages())
+        if (!keep || p !== page)
+            await p.close();
+    await context.clearCookies();
+    await context.clearPermissions();
+    await context.setOffline(false);
+    if (keep)
+        await page.mouse.move(-1, -1);
+    const idle = page.kymoEnv.idle;
+    if (idle)
+        idle.set(context.kymoKey, [...(idle.get(context.kymoKey) || []), { context, page: keep ? page : null }]);
     assert.deepEqual(problems, [], 'the page made no outside request and had no error');
 }
 

@@ -35,7 +35,7 @@ const addresses = [
 ];
 
 test('every page starts and runs with the network cut, after one visit to the landing page', async () => {
-    const page = await openPage(env, 'index.html');
+    const page = await openPage(env, 'index.html', { serviceWorkers: 'allow' });
     const kept = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         const names = await caches.keys();
@@ -89,7 +89,7 @@ test('a new build replaces the files kept, and the old ones go', () => withScrat
         return caches.keys();
     });
     try {
-        const page = await openPage({ ...env, url: own.url }, 'index.html');
+        const page = await openPage({ ...env, url: own.url }, 'index.html', { serviceWorkers: 'allow' });
         const before = cacheOf();
         assert.deepEqual(await kept(page), [before]);
         const index = path.join(dir, 'index.html');
