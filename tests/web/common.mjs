@@ -117,9 +117,9 @@ const display = path.join(top, 'tests/web/display.js');
 // showed (local storage, IndexedDB, caches, service workers, cookies), the
 // context's permissions and network state, and moves the mouse off the page.
 // A page that the test changed for itself (its own listeners or routes, its
-// size, a button held down: spoilers below) is closed and only its context
-// kept, for a fresh page; a test that ends without closePage (one that
-// failed) keeps both out of use.
+// size, a button held down, a DevTools session of its own: spoilers below)
+// is closed and only its context kept, for a fresh page; a test that ends
+// without closePage (one that failed) keeps both out of use.
 const spoilers = ['on', 'once', 'addListener', 'route', 'routeFromHAR', 'exposeFunction', 'exposeBinding',
     'addInitScript', 'setViewportSize', 'emulateMedia', 'setExtraHTTPHeaders'];
 
@@ -173,6 +173,11 @@ async function pageFor(env, settings) {
         acceptDownloads: true, locale: 'hr-HR', serviceWorkers: 'block', ...options,
     });
     context.kymoKey = key;
+    context.kymoSession = context.newCDPSession.bind(context);
+    context.newCDPSession = target => {
+        target.kymoSpoilt = true;
+        return context.kymoSession(target);
+    };
     if (!unwatched)
         await context.route(u => !local(u), r => r.abort());
     if (driven)
@@ -207,7 +212,7 @@ export async function closePage(page, assert) {
     const keep = !page.kymoSpoilt && !page.isClosed() && context.pages().length === 1;
     if (!page.isClosed())
         await page.goto('about:blank');
-    const cdp = await context.newCDPSession(context.pages()[0] || await context.newPage());
+    const cdp = await context.kymoSession(context.pages()[0] || await context.newPage());
     for (const origin of page.kymoPlaces)
         await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'all' });
     await cdp.detach();

@@ -2,7 +2,9 @@
 // page given back is the next test's page of the same settings, with
 // nothing of the earlier test's left: the local storage of the server's
 // pages and of the disk's, the service worker that a page registered, the
-// viewport that a test asked for.
+// viewport that a test asked for. A page that its test changed for itself
+// (a route of its own, say) is not given again: its context is, with a
+// fresh page.
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { test, startBrowser, stopBrowser, openPage, closePage, fileAddress } from './common.mjs';
@@ -30,5 +32,12 @@ test('a page given back is the next page, with nothing of the earlier test left'
         navigator.serviceWorker.controller]), [1280, null, null]);
     await next.goto(fileAddress('index.html'));
     assert.equal(await next.evaluate(() => localStorage.getItem('left')), null);
+    await next.route('**/nothing', r => r.abort());
     await closePage(next, assert);
+
+    const fresh = await openPage(env, 'index.html', allow);
+    assert.notEqual(fresh, next, 'not the page with a route of its test');
+    assert.equal(fresh.context(), next.context());
+    assert.equal(next.isClosed(), true);
+    await closePage(fresh, assert);
 });
