@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <string_view>
 #include <unistd.h>
 
 namespace kymo {
@@ -788,14 +787,11 @@ const OwnTest own_tests[] = {
 };
 const bool own_registered = [] {
     for (const OwnTest &t : own_tests)
-        for (std::string_view rest = t.programs; !rest.empty();) {
-            std::string_view one = rest.substr(0, rest.find(' '));
-            rest.remove_prefix(std::min(rest.size(), one.size() + 1));
-            if (one == lesson_program)
-                ::testing::RegisterTest(
-                    t.suite, t.name, nullptr, nullptr, __FILE__, __LINE__,
-                    [body = t.body]() -> ::testing::Test * { return new Own(body); });
-        }
+        if ((" " + std::string(t.programs) + " ").find(" " + std::string(lesson_program) + " ") !=
+            std::string::npos)
+            ::testing::RegisterTest(
+                t.suite, t.name, nullptr, nullptr, __FILE__, __LINE__,
+                [body = t.body]() -> ::testing::Test * { return new Own(body); });
     return true;
 }();
 

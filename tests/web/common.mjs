@@ -141,16 +141,9 @@ async function freshPage(env, context) {
     });
     page.on('pageerror', e => page.problems.push('page error: ' + e.message));
     page.kymoResize = page.setViewportSize.bind(page);
-    for (const name of spoilers) {
-        const own = page[name].bind(page);
-        page[name] = (...a) => {
-            page.kymoSpoilt = true;
-            return own(...a);
-        };
-    }
-    for (const [device, name] of [[page.mouse, 'down'], [page.keyboard, 'down']]) {
-        const own = device[name].bind(device);
-        device[name] = (...a) => {
+    for (const [on, name] of [...spoilers.map(n => [page, n]), [page.mouse, 'down'], [page.keyboard, 'down']]) {
+        const own = on[name].bind(on);
+        on[name] = (...a) => {
             page.kymoSpoilt = true;
             return own(...a);
         };
