@@ -11,7 +11,8 @@
 #   sh tools/deps.sh check     the programs, the package and the plain build's
 #                              tests (make check)
 #   sh tools/deps.sh test      everything (make test): all of the above, and
-#                              Chromium and npm for the browser's tests
+#                              Chromium's headless shell and npm for the
+#                              browser's tests
 # With --list after the step, it only prints the packages that the step
 # needs, one a line, installed or not, and changes nothing.
 set -e
@@ -21,7 +22,7 @@ package="dpkg-dev file"
 web="emscripten nodejs"
 check="libgtest-dev libbenchmark-dev xvfb xdotool openbox clang libclang-rt-14-dev lintian \
 desktop-file-utils appstream man-db python3-pil"
-browser="chromium npm"
+browser="chromium-headless-shell npm"
 case $step in
 native) need="$native" ;;
 package) need="$native $package" ;;

@@ -1,5 +1,5 @@
-// What the tests of the pages share: the browser (Debian's chromium through
-// playwright-core, never a downloaded one), the static server, the watch on
+// What the tests of the pages share: the browser (Debian's Chromium, its
+// headless shell, through playwright-core, never a downloaded one), the static server, the watch on
 // every page for requests that leave the machine and for errors in its
 // console, the headless device's runs of the native programs as the
 // reference, and a reader of their PNG frames.
@@ -50,7 +50,7 @@ function onPath(name) {
 export async function startBrowser() {
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'kymo-web-browser-'));
     const browser = await chromium.launch({
-        executablePath: onPath('chromium'),
+        executablePath: onPath('chromium-headless-shell'),
         env: { ...process.env, XDG_CACHE_HOME: home, XDG_CONFIG_HOME: home },
         args: [
             '--disable-background-networking', '--disable-component-update', '--disable-sync',

@@ -43,15 +43,18 @@ test('the picture at 4:3 in the page and in full screen, by the button and by Al
     // 1000 x 500: a place of 666 x 500 in the middle, black on both sides.
     assert.deepEqual(p.box, [1000, 500]);
     assert.deepEqual(p.canvas.map(Math.round), [167, 0, 666, 500]);
-    // 600 x 900: 600 x 450, black above and below.
-    await page.setViewportSize({ width: 600, height: 900 });
-    await rendered(page);
-    assert.deepEqual((await place(page)).canvas.map(Math.round), [0, 225, 600, 450]);
-
     await page.keyboard.press('Alt+Enter');
     await inFull(page, null);
+
+    // 600 x 900: 600 x 450, black above and below. The browser's window
+    // takes a new size only out of full screen.
+    await page.setViewportSize({ width: 600, height: 900 });
     await page.keyboard.press('Alt+Enter');
     await inFull(page, 'zaslon');
+    await rendered(page);
+    p = await place(page);
+    assert.deepEqual(p.box, [600, 900]);
+    assert.deepEqual(p.canvas.map(Math.round), [0, 225, 600, 450]);
     await page.keyboard.press('Alt+Enter');
     await inFull(page, null);
     assert.deepEqual((await pageTrace(page)).filter(l => l.startsWith('getch')), [],
