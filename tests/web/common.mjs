@@ -1,8 +1,8 @@
 // What the tests of the pages share: the browser (Debian's Chromium, its
-// headless shell, through playwright-core, never a downloaded one), the static server, the watch on
-// every page for requests that leave the machine and for errors in its
-// console, the headless device's runs of the native programs as the
-// reference, and a reader of their PNG frames.
+// headless shell, through playwright-core, never a downloaded one), the
+// static server, the watch on every page for requests that leave the machine
+// and for errors in its console, the headless device's runs of the native
+// programs as the reference, and a reader of their PNG frames.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
