@@ -124,21 +124,25 @@ together('home', () => {
             }
     });
 
-    test('at each classroom size the landing page does not scroll sideways and the cards fit', async () => {
-        const page = await openPage(env, 'index.html', { locale: 'hr-HR' });
-        for (const [width, height] of sizes) {
-            await page.setViewportSize({ width, height });
-            const m = await page.evaluate(() => ({
-                scroll: document.documentElement.scrollWidth,
-                right: Math.max(...Array.from(document.querySelectorAll('.karta, .karta img, a.gumb'),
-                    e => e.getBoundingClientRect().right)),
-                columns: getComputedStyle(document.querySelector('.karte')).gridTemplateColumns.split(' ').length,
-            }));
-            assert.ok(m.scroll <= width && m.right <= width, `${width}x${height}: ${JSON.stringify(m)}`);
-            // Two cards side by side wherever two pictures of 17 em fit.
-            assert.equal(m.columns, width >= 1000 ? 3 : width >= 600 ? 2 : 1, `${width}x${height}`);
+    test('at each classroom size the landing page does not scroll sideways and the cards fit, in either language', async () => {
+        // The English page's heading row also holds the switch to the
+        // Croatian pictures.
+        for (const locale of ['hr-HR', 'en-US']) {
+            const page = await openPage(env, 'index.html', { locale });
+            for (const [width, height] of sizes) {
+                await page.setViewportSize({ width, height });
+                const m = await page.evaluate(() => ({
+                    scroll: document.documentElement.scrollWidth,
+                    right: Math.max(...Array.from(document.querySelectorAll('.karta, .karta img, a.gumb, .zaglavlje > *'),
+                        e => e.getBoundingClientRect().right)),
+                    columns: getComputedStyle(document.querySelector('.karte')).gridTemplateColumns.split(' ').length,
+                }));
+                assert.ok(m.scroll <= width && m.right <= width, `${locale} ${width}x${height}: ${JSON.stringify(m)}`);
+                // Two cards side by side wherever two pictures of 17 em fit.
+                assert.equal(m.columns, width >= 1000 ? 3 : width >= 600 ? 2 : 1, `${locale} ${width}x${height}`);
+            }
+            await closePage(page, assert);
         }
-        await closePage(page, assert);
     });
 
     test('the manifest: its fields, its icons of 192 and 512 pixels, and a link to it from every page', async () => {
